@@ -1,0 +1,4 @@
+// editdem: starts the application with the command line.
+#include "app/application.h"
+
+int main(int argc, char** argv) { return app::run(argc, argv); }

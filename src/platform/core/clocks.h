@@ -1,0 +1,47 @@
+// The two clocks a machine can run on: real time for a person at a
+// terminal or window, virtual time for scripted runs, which advances only
+// when told to and so makes every run repeatable.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/frontend_interface.h"
+
+namespace vpc {
+
+class RealClock : public Clock {
+public:
+    RealClock();
+    uint64_t nowUs() const override;
+    CivilTime startTime() const override { return start_; }
+
+private:
+    std::chrono::steady_clock::time_point origin_;
+    CivilTime start_;
+};
+
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(CivilTime start) : start_(start) {}
+    uint64_t nowUs() const override { return now_; }
+    CivilTime startTime() const override { return start_; }
+    void advanceTo(uint64_t us) {
+        if (us > now_) now_ = us;
+    }
+    void advanceBy(uint64_t us) { now_ += us; }
+
+private:
+    CivilTime start_;
+    uint64_t now_ = 0;
+};
+
+// "YYYY-MM-DDTHH:MM:SS"; no value for anything else or an impossible date.
+std::optional<CivilTime> parseCivilTime(std::string_view text);
+
+// The civil time `us` microseconds after `start` (local, no time zones).
+CivilTime addMicroseconds(const CivilTime& start, uint64_t us);
+
+}  // namespace vpc

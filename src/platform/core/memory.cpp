@@ -1,0 +1,113 @@
+// Page-mapped memory of the virtual PC; see memory.h.
+#include "platform/core/memory.h"
+
+#include <cstring>
+
+namespace vpc {
+
+Memory::Memory() : ram_(kSize, 0) {
+    for (unsigned p = 0; p < kPages; ++p) page_[p] = ram_.data() + p * kPageSize;
+}
+
+uint8_t Memory::read8(uint32_t linear) const {
+    linear = wrap(linear);
+    unsigned p = linear / kPageSize;
+    if (page_[p]) return page_[p][linear % kPageSize];
+    return region_[p]->read(linear);
+}
+
+void Memory::write8(uint32_t linear, uint8_t value) {
+    linear = wrap(linear);
+    unsigned p = linear / kPageSize;
+    if (page_[p]) {
+        page_[p][linear % kPageSize] = value;
+    } else {
+        region_[p]->write(linear, value);
+    }
+}
+
+uint16_t Memory::read16(uint32_t linear) const {
+    return uint16_t(read8(linear) | (read8(linear + 1) << 8));
+}
+
+uint32_t Memory::read32(uint32_t linear) const {
+    return uint32_t(read16(linear)) | (uint32_t(read16(linear + 2)) << 16);
+}
+
+void Memory::write16(uint32_t linear, uint16_t value) {
+    write8(linear, uint8_t(value));
+    write8(linear + 1, uint8_t(value >> 8));
+}
+
+void Memory::write32(uint32_t linear, uint32_t value) {
+    write16(linear, uint16_t(value));
+    write16(linear + 2, uint16_t(value >> 16));
+}
+
+void Memory::read(uint32_t linear, void* dst, size_t n) const {
+    auto* out = static_cast<uint8_t*>(dst);
+    if (const uint8_t* direct = span(linear, n)) {
+        std::memcpy(out, direct, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = read8(uint32_t(linear + i));
+}
+
+void Memory::write(uint32_t linear, const void* src, size_t n) {
+    const auto* in = static_cast<const uint8_t*>(src);
+    if (const uint8_t* direct = span(linear, n)) {
+        std::memcpy(const_cast<uint8_t*>(direct), in, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) write8(uint32_t(linear + i), in[i]);
+}
+
+void Memory::fill(uint32_t linear, uint8_t value, size_t n) {
+    for (size_t i = 0; i < n; ++i) write8(uint32_t(linear + i), value);
+}
+
+std::string Memory::readString(uint32_t linear, size_t max) const {
+    std::string s;
+    for (size_t i = 0; i < max; ++i) {
+        uint8_t c = read8(uint32_t(linear + i));
+        if (c == 0) break;
+        s.push_back(char(c));
+    }
+    return s;
+}
+
+const uint8_t* Memory::span(uint32_t linear, size_t n) const {
+    if (n == 0 || linear >= kSize || n > kSize - linear) return nullptr;
+    unsigned first = linear / kPageSize;
+    unsigned last = unsigned((linear + n - 1) / kPageSize);
+    for (unsigned p = first; p <= last; ++p) {
+        if (!page_[p]) return nullptr;
+        if (p > first && page_[p] != page_[p - 1] + kPageSize) return nullptr;
+    }
+    return page_[first] + linear % kPageSize;
+}
+
+void Memory::mapPage(unsigned page, uint8_t* backing) {
+    if (page >= kPages) return;
+    page_[page] = backing;
+    region_[page] = nullptr;
+}
+
+void Memory::unmapPage(unsigned page) {
+    if (page >= kPages) return;
+    page_[page] = ram_.data() + page * kPageSize;
+    region_[page] = nullptr;
+}
+
+void Memory::setRegion(unsigned firstPage, unsigned count, MemoryRegion* region) {
+    for (unsigned p = firstPage; p < firstPage + count && p < kPages; ++p) {
+        if (region) {
+            page_[p] = nullptr;
+            region_[p] = region;
+        } else {
+            unmapPage(p);
+        }
+    }
+}
+
+}  // namespace vpc

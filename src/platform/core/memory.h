@@ -1,0 +1,84 @@
+// The virtual PC's address space: 1 MiB plus the high memory area.
+//
+// Memory is divided into 16 KiB pages.  A page is normally backed by the
+// machine's own RAM; it can instead be mapped onto another buffer (the EMS
+// page frame shows whichever logical page is mapped) or served by a
+// handler (the VGA window at A000h, whose bytes depend on the graphics
+// registers).  Every access, from any layer, goes through this class, so
+// a far address that a module keeps always reads the bytes the program
+// sees.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/far_ptr.h"
+
+namespace vpc {
+
+// A range of memory whose bytes are computed by a device.
+class MemoryRegion {
+public:
+    virtual ~MemoryRegion() = default;
+    virtual uint8_t read(uint32_t linear) = 0;
+    virtual void write(uint32_t linear, uint8_t value) = 0;
+};
+
+class Memory {
+public:
+    static constexpr uint32_t kSize = 0x110000;     // FFFF:FFFF + 1, rounded to a page
+    static constexpr uint32_t kPageSize = 0x4000;   // one EMS page
+    static constexpr unsigned kPages = kSize / kPageSize;
+
+    Memory();
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    uint8_t read8(uint32_t linear) const;
+    uint16_t read16(uint32_t linear) const;
+    uint32_t read32(uint32_t linear) const;
+    void write8(uint32_t linear, uint8_t value);
+    void write16(uint32_t linear, uint16_t value);
+    void write32(uint32_t linear, uint32_t value);
+
+    uint8_t read8(FarPtr p) const { return read8(p.linear()); }
+    uint16_t read16(FarPtr p) const { return read16(p.linear()); }
+    uint32_t read32(FarPtr p) const { return read32(p.linear()); }
+    void write8(FarPtr p, uint8_t v) { write8(p.linear(), v); }
+    void write16(FarPtr p, uint16_t v) { write16(p.linear(), v); }
+    void write32(FarPtr p, uint32_t v) { write32(p.linear(), v); }
+
+    FarPtr readFar(uint32_t linear) const { return FarPtr::fromPacked(read32(linear)); }
+    void writeFar(uint32_t linear, FarPtr p) { write32(linear, p.packed()); }
+
+    void read(uint32_t linear, void* dst, size_t n) const;
+    void write(uint32_t linear, const void* src, size_t n);
+    void fill(uint32_t linear, uint8_t value, size_t n);
+
+    // Reads a NUL-terminated string of at most `max` bytes.
+    std::string readString(uint32_t linear, size_t max) const;
+
+    // Direct access to a range that lies wholly in plain pages (own RAM or
+    // a mapped buffer, contiguous); nullptr otherwise.  Frontends read text
+    // memory this way.
+    const uint8_t* span(uint32_t linear, size_t n) const;
+
+    // Shows `backing` (kPageSize bytes, owned by the caller) at `page`.
+    void mapPage(unsigned page, uint8_t* backing);
+    // Puts the machine's own RAM back at `page`.
+    void unmapPage(unsigned page);
+    // Lets `region` serve `count` pages from `firstPage`; nullptr restores RAM.
+    void setRegion(unsigned firstPage, unsigned count, MemoryRegion* region);
+
+private:
+    static uint32_t wrap(uint32_t linear) { return linear < kSize ? linear : linear % kSize; }
+
+    std::vector<uint8_t> ram_;
+    std::array<uint8_t*, kPages> page_{};          // nullptr: served by region_
+    std::array<MemoryRegion*, kPages> region_{};
+};
+
+}  // namespace vpc

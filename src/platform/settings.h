@@ -1,0 +1,31 @@
+// Settings of the virtual PC: what hardware and services it has and where
+// its drives and devices lead.  Filled from the command line and the
+// environment by the application; documented in docs/settings.md.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/frontend_interface.h"
+
+namespace vpc {
+
+struct Settings {
+    // Adapter the video BIOS reports; unset: what the frontend says.
+    std::optional<Adapter> adapter;
+    uint8_t dosMajor = 5;
+    uint8_t dosMinor = 0;
+    unsigned emsPages = 256;             // 0: no expanded memory
+    bool mouse = true;                   // false: INT 33h points at an IRET
+    bool windowsServices = true;         // INT 2Fh 16xxh/17xxh answer
+    unsigned conventionalKiB = 640;      // top of DOS memory
+    std::string startDir;                // relative DOS names resolve here
+    std::string dataDir;                 // drive C:\ (empty: $XDG_DATA_HOME/editdem/C)
+    std::string printer;                 // command or file behind PRN (empty: default)
+    std::string fontFile = "/usr/share/consolefonts/default8x16.psf.gz";
+    std::string traceFile;               // non-empty: trace unmodelled calls here
+    uint32_t seed = 1;
+};
+
+}  // namespace vpc

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages editdem needs to build, test and run.
+# As root it installs what is missing (asking dpkg first, so an
+# up-to-date machine does no apt work at all); as another user it prints
+# the one apt-get command needed and stops.
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config   # compiler and build
+  libgtest-dev                # unit tests
+  zlib1g-dev                  # reading the packed console font
+  libsqlite3-dev              # data files
+  console-data                # the PC's ROM font in code page 437 order
+  tmux                        # end-to-end tests behind a real terminal emulator
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "editdem needs these Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
