@@ -100,7 +100,10 @@ struct ScreenView {
     int cursorEnd = 7;
     int cellHeight = 16;              // scan lines per character
     bool blink = true;                // attribute bit 7: blink (true) or bright background
-    const uint8_t* fontRam = nullptr; // plane 2: 8 maps x 256 glyphs x 32 bytes
+    // Plane 2 of video memory (64 KiB): the character generator's 8 maps
+    // of 256 glyphs x 32 bytes.  Maps 0-3 start at 0000h, 4000h, 8000h,
+    // C000h; maps 4-7 at 2000h, 6000h, A000h, E000h (as on a VGA).
+    const uint8_t* fontRam = nullptr;
     uint8_t fontMapA = 0;             // map used for attribute bit 3 clear
     uint8_t fontMapB = 0;             // map used for attribute bit 3 set
 };

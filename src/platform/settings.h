@@ -21,7 +21,10 @@ struct Settings {
     bool windowsServices = true;         // INT 2Fh 16xxh/17xxh answer
     unsigned conventionalKiB = 640;      // top of DOS memory
     std::string startDir;                // relative DOS names resolve here
-    std::string dataDir;                 // drive C:\ (empty: $XDG_DATA_HOME/editdem/C)
+    // The per-user data directory (empty: $XDG_DATA_HOME/editdem, else
+    // ~/.local/share/editdem).  Drive C:\ is its folder "C"; the printer
+    // file PRN.TXT lies in it.
+    std::string dataDir;
     std::string printer;                 // command or file behind PRN (empty: default)
     std::string fontFile = "/usr/share/consolefonts/default8x16.psf.gz";
     std::string traceFile;               // non-empty: trace unmodelled calls here
