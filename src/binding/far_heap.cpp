@@ -1,0 +1,26 @@
+// DOS-backed far heap; see far_heap.h.
+#include "binding/far_heap.h"
+
+namespace bind {
+
+std::optional<uint16_t> FarHeap::allocate(uint32_t bytes) {
+    uint32_t paragraphs = (bytes + 15) / 16;
+    if (paragraphs == 0) paragraphs = 1;
+    if (paragraphs > 0xFFFF) return std::nullopt;
+    vpc::Regs r;
+    r.ax = 0x4800;
+    r.bx = uint16_t(paragraphs);
+    m_.interrupt(0x21, r);
+    if (r.carry()) return std::nullopt;
+    m_.memory().fill(uint32_t(r.ax) << 4, 0, paragraphs * 16);
+    return r.ax;
+}
+
+void FarHeap::free(uint16_t segment) {
+    vpc::Regs r;
+    r.ax = 0x4900;
+    r.es = segment;
+    m_.interrupt(0x21, r);
+}
+
+}  // namespace bind

@@ -1,0 +1,301 @@
+// The procedure table's bytes, parameter binding and its run-time errors,
+// the slot protocol of extension modules, and the service entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "binding/table_layout.h"
+#include "binding_fixture.h"
+
+namespace bind {
+namespace {
+
+namespace L = layout;
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RunTimeError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+std::string detailOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RunTimeError& e) {
+        return e.detail();
+    }
+    return {};
+}
+
+struct ProgramFixture : testing::BindingFixture {
+    Binder b{pc};
+    // What the fixture module's routines saw and kept.
+    VarRef keptAddress;
+    std::vector<std::string> log;
+    int recursionDepth = 0;
+
+    std::vector<ModuleDecl> modules() {
+        ProcedureModuleDecl main{"EDITDEM.PRC", 16, {}};
+        main.procedures.push_back({"SETTO7", {{Kind::Short, true}}, std::nullopt,
+                                   [](Activation& a) { a.set(1, 7); }});
+        main.procedures.push_back({"OPTIONAL", {{Kind::String, true}, {Kind::Short, false}}, std::nullopt,
+                                   [this](Activation& a) {
+                                       log.push_back(a.passed(1) ? "1" : "-");
+                                       log.push_back(a.passed(2) ? a.get(2).asString() : "-");
+                                       if (!a.passed(1)) (void)a.get(1);   // used while omitted: error 25
+                                   }});
+        main.procedures.push_back({"PASSON", {{Kind::String, true}}, std::nullopt, [this](Activation& a) {
+                                       b.call(b.reference("OPTIONAL"), {a.arg(1)});
+                                   }});
+        main.procedures.push_back({"TWICE", {{Kind::Real, false}}, Kind::Short,
+                                   [](Activation& a) { a.result(a.get(1).asReal() * 2); }});
+        main.procedures.push_back({"COUNTDOWN", {{Kind::Short, false}}, std::nullopt, [this](Activation& a) {
+                                       // The module's data area is shared by recursive calls.
+                                       VarRef counter = a.data(0, Kind::Short);
+                                       store(a.memory(), counter, load(a.memory(), counter).asInteger() + 1);
+                                       int n = int(a.get(1).asInteger());
+                                       if (n > 0) b.call(b.reference("COUNTDOWN"), {Arg::value(n - 1)});
+                                       recursionDepth = std::max(recursionDepth, int(b.depth()));
+                                   }});
+        main.procedures.push_back({"NOTBUILT", {}, std::nullopt, {}});
+
+        ProcedureModuleDecl screens{"EDITD-01.PRC", 0, {}};
+        screens.procedures.push_back({"TAKESSCREEN", {{Kind::Screen, true}}, std::nullopt, [](Activation&) {}});
+        screens.procedures.push_back({"BYVALUE", {{Kind::String, false, 4}}, std::nullopt, [](Activation&) {}});
+
+        ExtensionModuleDecl ext{"FIXTURE.BIN", 8, {}};
+        ext.routines.push_back({"KEEP", false, {SlotType::String, SlotType::Short}, [this](ExtensionCall& c) {
+                                    keptAddress = c.slot(1);
+                                    log.push_back(c.var(1).str() + "|" + std::to_string(c.slot(1).size));
+                                    c.var(2) = c.var(2).integer() + 1;
+                                }});
+        ext.routines.push_back({"LONGRESULT", true, {}, [](ExtensionCall& c) { c.returnString(std::string(300, 'x')); }});
+        ext.routines.push_back({"NEGATIVE", true, {}, [](ExtensionCall& c) { c.returnShort(-5); }});
+        ext.routines.push_back({"SIDE", true, {SlotType::Long}, [this](ExtensionCall& c) {
+                                    log.push_back("side " + c.var(1).str());
+                                    c.returnLong(int32_t(c.var(1).integer()));
+                                }});
+        ext.routines.push_back({"STARTFAIL", false, {}, [](ExtensionCall& c) { c.setError(999, "no dictionary"); }});
+
+        return {main, screens, ext};
+    }
+
+    ProgramFixture() { b.build(modules(), 64); }
+
+    Value call(const char* name, std::vector<Arg> args, Want want = Want::None) {
+        return b.call(b.reference(name), args, want);
+    }
+    vpc::Memory& mem() { return pc.memory(); }
+    VarRef global(uint16_t offset, Kind k, uint16_t size = 0) {
+        return VarRef{k, b.globals() + offset, size ? size : sizeOf(k)};
+    }
+};
+
+std::string nameAt(const vpc::Memory& m, uint32_t at) { return m.readString(at, 13); }
+
+TEST_F(ProgramFixture, TableRecordsAndReferencesHaveTheirLayout) {
+    const vpc::Memory& m = mem();
+    uint32_t t = b.globalData();
+    // Module record: name zero-padded to 13 bytes, 4 reserved zero bytes.
+    EXPECT_EQ(nameAt(m, t), "EDITDEM.PRC");
+    for (int i = 11; i < 17; ++i) EXPECT_EQ(m.read8(t + i), 0) << i;
+    // Its first routine record follows directly.
+    uint32_t r = t + L::kModuleRecordSize;
+    EXPECT_EQ(nameAt(m, r), "SETTO7");
+    EXPECT_EQ(m.read8(r + L::kRoutineKind), 0);
+    EXPECT_EQ(m.read32(r + L::kRoutineNameEntry), 0u);
+    for (int i = 22; i < 32; ++i) EXPECT_EQ(m.read8(r + i), 0) << i;
+    // Bytes 0-2 of the procedure's block return the code segment.
+    vpc::FarPtr block = m.readFar(r + L::kRoutineCode);
+    vpc::Regs regs;
+    pc.callFar(block, regs);
+    EXPECT_EQ(regs.ax, block.seg);
+
+    // References: the module's, then its routines', 24-bit offsets high byte first.
+    uint32_t refs = b.referenceArea();
+    EXPECT_EQ(m.read8(refs), 1);
+    EXPECT_EQ(m.read16(refs + 1), 6);            // six procedures in EDITDEM
+    EXPECT_EQ(m.read8(refs + 3), 0);             // offset 0, high byte
+    EXPECT_EQ(m.read16(refs + 4), 0);
+    EXPECT_EQ(m.read16(refs + 6), 0xFFFF);
+    uint32_t r1 = refs + 8;
+    EXPECT_EQ(m.read8(r1), 7);
+    EXPECT_EQ(m.read16(r1 + 1), 0xFFFF);
+    EXPECT_EQ(L::read24(m, r1 + 3), uint32_t(L::kModuleRecordSize));
+    EXPECT_EQ(m.read8(r1 + 3), 0);
+    EXPECT_EQ(m.read16(r1 + 4), L::kModuleRecordSize);
+    EXPECT_EQ(m.read16(r1 + 6), 0);              // its module's reference number
+    EXPECT_EQ(b.reference("SETTO7"), 1);
+
+    // The extension module: its record, references and "BIO" image.
+    uint16_t seg = b.moduleSegment("FIXTURE.BIN");
+    uint32_t img = uint32_t(seg) << 4;
+    char sig[4] = {};
+    m.read(img, sig, 3);
+    EXPECT_STREQ(sig, "BIO");
+    EXPECT_EQ(m.readFar(img + L::kBioServiceEntry), b.serviceEntry());
+    EXPECT_EQ(m.read8(img + L::kBioRoutineCount), 5);
+    EXPECT_EQ(nameAt(m, img + L::kBioNameTable), "KEEP");
+    EXPECT_EQ(m.read8(img + L::kBioNameTable + L::kEntryParamCount), 2);
+    EXPECT_EQ(m.read8(img + L::kBioNameTable + L::kEntrySlots), uint8_t(SlotType::String));
+    EXPECT_EQ(m.read8(img + L::kBioNameTable + L::kEntrySlots + L::kSlotSize), uint8_t(SlotType::Short));
+    uint16_t keepRef = b.reference("KEEP");
+    uint32_t keepRecord = t + L::read24(m, refs + keepRef * 8u + 3);
+    EXPECT_EQ(m.read8(keepRecord + L::kRoutineKind), 1);
+    EXPECT_EQ(m.readFar(keepRecord + L::kRoutineNameEntry), vpc::FarPtr(seg, L::kBioNameTable));
+    EXPECT_EQ(m.read8(keepRecord - 0 + 0), 'K');
+    uint16_t longRef = b.reference("LONGRESULT");
+    EXPECT_EQ(m.read8(t + L::read24(m, refs + longRef * 8u + 3) + L::kRoutineKind), 2);
+}
+
+TEST_F(ProgramFixture, ByAddressParametersReachTheCallersVariableAndConstantsAreCopied) {
+    VarRef x = global(0, Kind::Short);
+    store(mem(), x, 1);
+    call("SETTO7", {Arg::var(x)});
+    EXPECT_EQ(load(mem(), x), Value(7));
+    // A constant by address: the procedure changes its own copy only, and
+    // the copy is released after the call.
+    int blocks = liveBlocks;
+    call("SETTO7", {Arg::value(3)});
+    EXPECT_EQ(liveBlocks, blocks);
+}
+
+TEST_F(ProgramFixture, OmittedParametersAndPassedFlags) {
+    VarRef s = global(0, Kind::String, 4);
+    call("OPTIONAL", {Arg::var(s), Arg::value("12")});
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "12"}));
+    log.clear();
+    // Fewer arguments than declared: allowed; using the omitted by-address one is error 25.
+    EXPECT_EQ(errorOf([&] { call("OPTIONAL", {}); }), err::ParameterNotPassed);
+    EXPECT_EQ(log, (std::vector<std::string>{"-", "-"}));
+    log.clear();
+    // An omitted parameter passed on arrives omitted (passing it is no use).
+    EXPECT_EQ(errorOf([&] { call("PASSON", {}); }), err::ParameterNotPassed);
+    EXPECT_EQ(log, (std::vector<std::string>{"-", "-"}));
+    log.clear();
+    call("PASSON", {Arg::var(s)});
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "-"}));
+}
+
+TEST_F(ProgramFixture, CallErrorsAreTheRuntimesNumbers) {
+    VarRef shortVar = global(0, Kind::Short);
+    VarRef longVar = global(2, Kind::Long);
+    EXPECT_EQ(errorOf([&] { call("SETTO7", {Arg::var(shortVar), Arg::value(1)}); }), err::WrongParameterCount);
+    EXPECT_EQ(detailOf([&] { call("SETTO7", {Arg::var(shortVar), Arg::value(1)}); }), "1 DEFINED - 2 PASSED");
+    EXPECT_EQ(errorOf([&] { call("SETTO7", {Arg::var(longVar)}); }), err::ParameterTypeMismatch);
+    EXPECT_EQ(errorOf([&] { call("BYVALUE", {Arg::structure(Kind::Screen, 1)}); }), err::ParameterExpected);
+    EXPECT_EQ(errorOf([&] { call("BYVALUE", {Arg::var(global(0, Kind::Group, 4))}); }), err::ParameterExpected);
+    EXPECT_EQ(errorOf([&] { call("TAKESSCREEN", {Arg::structure(Kind::Screen, 1)}); }), 0);
+    EXPECT_EQ(errorOf([&] { call("NOTBUILT", {}); }), err::NoRoutine);
+    EXPECT_EQ(detailOf([&] { call("NOTBUILT", {}); }), "NOTBUILT");
+    // A detail from data is never a format: percent signs pass as text.
+    EXPECT_EQ(b.depth(), 0u);    // every frame was popped on the way out
+}
+
+TEST_F(ProgramFixture, FunctionResultsComeInTheKindAskedFor) {
+    EXPECT_EQ(call("TWICE", {Arg::value("2.6")}, Want::Integer), Value(5));   // 5.2 as SHORT, then integer
+    EXPECT_EQ(call("TWICE", {Arg::value(4)}, Want::String), Value("8"));
+    EXPECT_EQ(call("TWICE", {Arg::value(4)}), Value());                       // called as a procedure
+}
+
+TEST_F(ProgramFixture, RecursiveCallsShareTheModulesVariables) {
+    call("COUNTDOWN", {Arg::value(3)});
+    EXPECT_EQ(recursionDepth, 4);
+    uint16_t ref = b.reference("COUNTDOWN");
+    (void)ref;
+    // Four activations incremented the one counter in the data area.
+    vpc::FarPtr block = mem().readFar(b.globalData() + L::kModuleRecordSize + 4 * L::kRoutineRecordSize + L::kRoutineCode);
+    uint32_t data = mem().readFar(block.linear() + L::kBlockData).linear();
+    EXPECT_EQ(mem().read16(data), 4);
+    call("COUNTDOWN", {Arg::value(0)});
+    EXPECT_EQ(mem().read16(data), 5);   // and kept it from one call to the next
+}
+
+TEST_F(ProgramFixture, SlotsGetAGlobalsAddressOrAFreshTemporary) {
+    VarRef regs = global(0, Kind::String, 10);
+    VarRef count = global(10, Kind::Short);
+    store(mem(), regs, "abc");
+    store(mem(), count, 41);
+    call("KEEP", {Arg::var(regs), Arg::var(count)});
+    EXPECT_EQ(log.back(), "abc       |10");
+    EXPECT_EQ(keptAddress.addr, regs.addr);               // the module may keep it...
+    EXPECT_EQ(load(mem(), count), Value(42));             // ...and change it in place
+    store(mem(), keptAddress, "later");                   // after the call, as a module would
+    EXPECT_EQ(load(mem(), regs), Value("later     "));
+
+    // A constant arrives as a temporary with its own length, gone after the call.
+    int blocks = liveBlocks;
+    call("KEEP", {Arg::value("xy"), Arg::value(1)});
+    EXPECT_EQ(log.back(), "xy|2");
+    EXPECT_NE(keptAddress.addr, regs.addr);
+    EXPECT_EQ(liveBlocks, blocks);
+    // A variable of another kind is converted into a temporary too.
+    call("KEEP", {Arg::var(count), Arg::var(global(20, Kind::Long))});
+    EXPECT_EQ(log.back(), "42|2");
+    EXPECT_EQ(load(mem(), count), Value(42));             // the caller's variable is untouched
+}
+
+TEST_F(ProgramFixture, ExtensionCallsNeedEveryArgumentAndAValue) {
+    VarRef s = global(0, Kind::String, 4);
+    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::var(s)}); }), err::WrongParameterCount);
+    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::var(s), Arg::omitted()}); }), err::WrongParameterCount);
+    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::structure(Kind::File, 1), Arg::value(1)}); }), err::WrongParameterCount);
+    limitSeg = nextSeg;   // DOS has no room left for a temporary
+    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::value("x"), Arg::value(1)}); }), err::InsufficientMemory);
+}
+
+TEST_F(ProgramFixture, ExtensionFunctionResults) {
+    Value v = call("LONGRESULT", {}, Want::String);
+    EXPECT_EQ(v.asString().size(), 255u);                 // cut to 255
+    EXPECT_EQ(call("NEGATIVE", {}, Want::Integer), Value(-5));   // sign-extended
+    EXPECT_EQ(call("SIDE", {Arg::value("12")}, Want::Real), Value(12.0));
+    log.clear();
+    EXPECT_EQ(call("SIDE", {Arg::value(3)}), Value());    // as a procedure: still runs
+    EXPECT_EQ(log, (std::vector<std::string>{"side 3"}));
+    call("STARTFAIL", {});
+    EXPECT_EQ(load(mem(), b.errorCode()), Value(999));
+    EXPECT_EQ(Var(mem(), b.messageText()).clipped(), "no dictionary");
+}
+
+TEST_F(ProgramFixture, ServiceEntryVariablesAndFunctions) {
+    vpc::Regs r;
+    r.ax = 0xFF1D;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ(vpc::FarPtr(r.es, r.di).linear(), b.errorCode().addr);
+    r.ax = 0xFF3D;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ(mem().read16(vpc::FarPtr(r.es, r.di)), 0xB800);
+    r.ax = 0xFF5A;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ(vpc::FarPtr(r.es, r.di).linear(), b.messageText().addr);
+
+    mem().write(0x20000, "hello", 6);
+    r = {};
+    r.ax = 0x00B3;
+    r.es = 0x2000;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ(r.ax, 5);
+    r = {};
+    r.ax = 0x00BF;    // 0x10000 * 3
+    r.cx = 1;
+    r.di = 3;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ(r.dx, 3);
+    EXPECT_EQ(r.ax, 0);
+    r = {};
+    r.ax = 0x00C0;    // division by zero: carry, no crash
+    r.bx = 5;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_TRUE(r.carry());
+
+    r.ax = 0xFF10;
+    EXPECT_EQ(errorOf([&] { pc.callFar(b.serviceEntry(), r); }), err::BadServiceNumber);
+    r.ax = 0x0001;
+    EXPECT_EQ(detailOf([&] { pc.callFar(b.serviceEntry(), r); }), "runtime function 01h");
+}
+
+}  // namespace
+}  // namespace bind
