@@ -152,6 +152,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     }
     closeFd(inFd);
     closeFd(outFd);
+    if (result.timedOut) {
+        // Still running at the time limit: end its whole group now, so the
+        // wait below cannot block on a program that holds its output open.
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
 
     if (options.detach && !result.timedOut) {
         // The program keeps running (and is reaped by nobody but init once

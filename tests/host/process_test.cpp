@@ -1,0 +1,47 @@
+// Running host programs: never through a shell, always within a time limit.
+#include <gtest/gtest.h>
+
+#include "platform/host/process.h"
+
+namespace vpc::host {
+namespace {
+
+TEST(Process, RunsArgvDirectlyWithInputAndOutput) {
+    ProcessOptions o;
+    o.input = "hello; echo injected";
+    o.captureOutput = true;
+    ProcessResult r = runProcess({"cat"}, o);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.output, "hello; echo injected");   // no shell saw the text
+    // Shell syntax in an argument stays one argument.
+    r = runProcess({"echo", "$(id) | x"}, o);
+    EXPECT_EQ(r.output, "$(id) | x\n");
+}
+
+TEST(Process, ReportsWhatWentWrong) {
+    ProcessOptions o;
+    EXPECT_FALSE(runProcess({"/nonexistent/helper"}, o).started);
+    ProcessResult r = runProcess({"false"}, o);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(runProcess({}, o).started);
+}
+
+TEST(Process, AHangingProgramIsEndedAtTheTimeLimit) {
+    ProcessOptions o;
+    o.captureOutput = true;   // it keeps its output open while it hangs
+    o.timeoutMs = 200;
+    ProcessResult r = runProcess({"sleep", "30"}, o);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_FALSE(r.ok());
+}
+
+TEST(Process, CommandLookupOnPath) {
+    EXPECT_TRUE(commandExists("sh"));
+    EXPECT_FALSE(commandExists("no-such-editdem-helper"));
+    EXPECT_FALSE(commandExists(""));
+}
+
+}  // namespace
+}  // namespace vpc::host
