@@ -128,6 +128,13 @@ public:
     // asks only for input that is already there.
     virtual void waitForInput(uint64_t deadlineUs, InputSink& sink) = 0;
 
+    // Let time pass until `deadlineUs` without the program taking input (a
+    // beep's duration, a delay loop): input that arrives is pushed into
+    // `sink` and stays queued.  Frontends on virtual time just advance it.
+    virtual void sleepUntil(uint64_t deadlineUs, InputSink& sink) {
+        while (clock().nowUs() < deadlineUs) waitForInput(deadlineUs, sink);
+    }
+
     // Show the screen.  Called when the program waits and at a modest rate
     // while it computes; the frontend decides what changed.
     virtual void present(const ScreenView& screen) = 0;

@@ -2,6 +2,7 @@
 #include "platform/core/machine.h"
 
 #include <cinttypes>
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/fault.h"
@@ -245,6 +246,21 @@ void Machine::waitForInput(WaitKind kind) {
     lastPollUs_ = nowUs();
     deliverInput();
     deliverTicks();
+}
+
+}  // namespace vpc
+
+namespace vpc {
+
+void Machine::sleep(uint64_t us) {
+    uint64_t end = nowUs() + us;
+    while (nowUs() < end) {
+        present();
+        uint64_t next = std::min(end, tickTimeUs(ticksDelivered_ + 1));
+        frontend_.sleepUntil(next, *this);
+        lastPollUs_ = nowUs();
+        deliverTicks();
+    }
 }
 
 }  // namespace vpc

@@ -139,6 +139,9 @@ public:
     void safePoint();
     // Sleep until input or the next due event, then deliver what is due.
     void waitForInput(WaitKind kind);
+    // Let `us` microseconds pass (timer ticks are delivered as they fall
+    // due; input stays queued for later).
+    void sleep(uint64_t us);
     // Input events queued but not yet taken by a device.
     size_t pendingInput() const { return input_.size(); }
     // Shows the current screen through the frontend.
