@@ -51,7 +51,11 @@ int KeyInput::readKeyNoWait() { return keyWaiting() ? take() : 0; }
 int KeyInput::waitKey() {
     for (;;) {
         if (keyWaiting()) return take();
-        if (!idle_ || inIdle_) return take();   // a blocking read sleeps until input
+        if (!idle_ || inIdle_) {
+            // Check, then read: keyboard hooks map keys only at a check.
+            m_.waitForInput(vpc::WaitKind::TimeSlice);
+            continue;
+        }
         uint64_t now = m_.nowUs();
         if (idleInterval_ == 0 || now - lastIdleUs_ >= uint64_t(idleInterval_) * 1000000) {
             lastIdleUs_ = now;
@@ -72,6 +76,11 @@ int KeyInput::waitKey() {
             m_.waitForInput(vpc::WaitKind::TimeSlice);
         }
     }
+}
+
+int KeyInput::waitKeyRaw() {
+    while (!keyWaiting()) m_.waitForInput(vpc::WaitKind::TimeSlice);
+    return take();
 }
 
 void KeyInput::flush() {

@@ -1,5 +1,7 @@
 // The runtime's keyboard: keys are read only through the BIOS keyboard
-// buffer (INT 16h: check, then read), converted to key codes with the
+// buffer (INT 16h: check, then read - never a blocking read, since the
+// keyboard hooks of the mouse library map keys only when the buffer is
+// checked), converted to key codes with the
 // shift flags at read time, and passed through the remapping table.
 // While a key is awaited the idle procedure runs.
 #pragma once
@@ -34,7 +36,7 @@ public:
     // the code and the keystroke word are kept as the last key.
     int waitKey();
     // Waits for one key without the idle procedure (the stop box).
-    int waitKeyRaw() { return take(); }
+    int waitKeyRaw();
     // Takes a waiting key without waiting; 0 when none.
     int readKeyNoWait();
     // Discards typed-ahead keys.
