@@ -13,6 +13,7 @@ inline constexpr uint16_t kDosArenaSeg = 0x0400;     // first memory control blo
 inline constexpr uint16_t kVgaWindowSeg = 0xA000;    // graphics window, font RAM through plane 2
 inline constexpr uint16_t kMonoTextSeg = 0xB000;     // text memory in mode 7
 inline constexpr uint16_t kColourTextSeg = 0xB800;   // text memory in modes 0-3
+inline constexpr uint16_t kVideoRomSeg = 0xC000;    // video BIOS entry and its font tables
 inline constexpr uint16_t kEmsFrameSeg = 0xD000;     // EMS page frame: four 16 KiB windows
 inline constexpr uint16_t kBiosRomSeg = 0xF000;      // BIOS entry points and the IRET stub
 
