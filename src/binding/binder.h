@@ -28,6 +28,7 @@
 #include "binding/declarations.h"
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
+#include "binding/table_layout.h"
 #include "binding/value.h"
 #include "binding/variable.h"
 #include "platform/core/machine.h"
@@ -144,6 +145,8 @@ private:
     ExtensionCall(vpc::Machine& m, Binder& b, uint16_t seg, uint32_t entry, vpc::Regs& r)
         : m_(m), binder_(b), segment_(seg), entry_(entry), regs_(r) {}
     uint32_t slotAddr(int i) const;
+    uint32_t resultArea() const;
+    void answer(uint8_t type, uint16_t length);
 
     vpc::Machine& m_;
     Binder& binder_;
@@ -191,11 +194,26 @@ public:
     // Calls the routine of reference number `ref` with `args`; the result
     // comes as `want` asks (nothing for Want::None).
     Value call(uint16_t ref, const std::vector<Arg>& args, Want want = Want::None);
+    // The same for a routine named at start-up (tests and the program's
+    // wrappers; resolves the name once per call, so not for hot paths).
+    Value call(std::string_view routine, const std::vector<Arg>& args, Want want = Want::None) {
+        return call(reference(routine), args, want);
+    }
 
     // The runtime's error code and message text (service variables 1Dh, 5Ah).
     VarRef errorCode() const { return VarRef::shortInt(runtimeVars_ + kErrorCodeOffset); }
     VarRef messageText() const { return VarRef::string(runtimeVars_ + kMessageOffset, kMessageTextSize); }
     vpc::FarPtr serviceEntry() const { return serviceEntry_; }
+
+    // Who shows a run-time error: called with the error when a call fails;
+    // it returns to let the program continue (the failed call then yields
+    // an empty value) or throws to end the program.  Without a handler the
+    // error propagates to the caller of call().
+    void setErrorHandler(std::function<void(const RunTimeError&)> handler) { errorHandler_ = std::move(handler); }
+    // Called whenever a procedure's activation ends (returned, failed or
+    // abandoned), with the call depth it had, so the runtime can close the
+    // screens that procedure opened.
+    void setReturnHook(std::function<void(size_t depth)> hook) { returnHook_ = std::move(hook); }
 
     // The procedure being run, or nullptr.
     Activation* current() { return frames_.empty() ? nullptr : frames_.back().get(); }
@@ -211,10 +229,17 @@ private:
     void buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleRef, uint32_t& routineRecord,
                               uint32_t& ref);
     void writeName(uint32_t at, std::string_view name);
+    // The module record and module reference; the routine reference after
+    // the routine record at `record` has been written.  Both advance
+    // `record` and `ref` past what they wrote.
+    void writeModuleEntry(const std::string& file, layout::RefKind kind, size_t routines, uint32_t& record,
+                          uint32_t& ref);
+    void writeRoutineReference(const std::string& name, uint16_t moduleRef, uint32_t& record, uint32_t& ref);
     uint32_t allocateOrThrow(uint32_t bytes, const char* what);
     void installServiceEntry();
     void serviceEntryCall(vpc::Regs& r);
 
+    Value dispatch(uint16_t ref, const std::vector<Arg>& args, Want want);
     Value callProcedure(uint32_t routineRecord, const std::vector<Arg>& args, Want want);
     Value callExtension(uint32_t routineRecord, bool function, const std::vector<Arg>& args, Want want);
     void bindParameter(Activation& a, int index, uint32_t varRecord, const Arg& arg, std::vector<uint16_t>& temps);
@@ -234,6 +259,8 @@ private:
     };
     std::map<uint32_t, std::optional<Kind>> results_;   // procedure block -> declared result
     std::map<uint16_t, ExtensionInfo> extensions_;      // module segment -> its areas
+    std::function<void(const RunTimeError&)> errorHandler_;
+    std::function<void(size_t)> returnHook_;
     std::vector<std::unique_ptr<Activation>> frames_;
     std::vector<std::unique_ptr<ExtensionCall>> extFrames_;
 };

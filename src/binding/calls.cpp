@@ -44,16 +44,22 @@ private:
     std::vector<uint16_t> segs_;
 };
 
+// Pops a call frame on every way out, telling `onPop` the depth it had.
 template <typename Stack>
 class FrameGuard {
 public:
-    explicit FrameGuard(Stack& s) : s_(s) {}
-    ~FrameGuard() { s_.pop_back(); }
+    explicit FrameGuard(Stack& s, const std::function<void(size_t)>* onPop = nullptr) : s_(s), onPop_(onPop) {}
+    ~FrameGuard() {
+        size_t depth = s_.size();
+        s_.pop_back();
+        if (onPop_ && *onPop_) (*onPop_)(depth);
+    }
     FrameGuard(const FrameGuard&) = delete;
     FrameGuard& operator=(const FrameGuard&) = delete;
 
 private:
     Stack& s_;
+    const std::function<void(size_t)>* onPop_;
 };
 
 }  // namespace
@@ -78,6 +84,16 @@ Arg Activation::arg(int i) const {
 }
 
 Value Binder::call(uint16_t ref, const std::vector<Arg>& args, Want want) {
+    try {
+        return dispatch(ref, args, want);
+    } catch (const RunTimeError& e) {
+        if (!errorHandler_) throw;
+        errorHandler_(e);
+        return deliver(Value(), want);
+    }
+}
+
+Value Binder::dispatch(uint16_t ref, const std::vector<Arg>& args, Want want) {
     vpc::Memory& mem = m_.memory();
     uint32_t refAt = referenceArea_ + uint32_t(ref) * L::kReferenceSize;
     if (referenceArea_ == 0 || refAt + L::kReferenceSize > globals_ ||
@@ -173,7 +189,7 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
     Value result;
     frames_.push_back(std::move(a));
     {
-        FrameGuard guard(frames_);
+        FrameGuard guard(frames_, &returnHook_);
         vpc::Regs code;
         m_.callFar(vpc::FarPtr(r.ax, uint16_t(block.off + L::kBlockCode)), code);
         result = frames_.back()->result_;

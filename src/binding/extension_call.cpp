@@ -30,37 +30,35 @@ VarRef ExtensionCall::data(uint16_t offset, Kind kind, uint16_t size) const {
     return VarRef{kind, (uint32_t(segment_) << 4) + info.dataOffset + offset, size ? size : sizeOf(kind)};
 }
 
+uint32_t ExtensionCall::resultArea() const {
+    return (uint32_t(segment_) << 4) + binder_.extensions_.at(segment_).resultOffset;
+}
+
+void ExtensionCall::answer(uint8_t type, uint16_t length) {
+    regs_.setAl(type);
+    regs_.bx = binder_.extensions_.at(segment_).resultOffset;
+    regs_.cx = length;
+}
+
 void ExtensionCall::returnString(std::string_view text) {
-    const auto& info = binder_.extensions_.at(segment_);
     size_t n = std::min<size_t>(text.size(), Binder::kResultArea);
-    m_.memory().write((uint32_t(segment_) << 4) + info.resultOffset, text.data(), n);
-    regs_.setAl(0);
-    regs_.bx = info.resultOffset;
-    regs_.cx = uint16_t(n);
+    m_.memory().write(resultArea(), text.data(), n);
+    answer(0, uint16_t(n));
 }
 
 void ExtensionCall::returnShort(int16_t v) {
-    const auto& info = binder_.extensions_.at(segment_);
-    m_.memory().write16((uint32_t(segment_) << 4) + info.resultOffset, uint16_t(v));
-    regs_.setAl(1);
-    regs_.bx = info.resultOffset;
-    regs_.cx = 2;
+    m_.memory().write16(resultArea(), uint16_t(v));
+    answer(1, 2);
 }
 
 void ExtensionCall::returnLong(int32_t v) {
-    const auto& info = binder_.extensions_.at(segment_);
-    m_.memory().write32((uint32_t(segment_) << 4) + info.resultOffset, uint32_t(v));
-    regs_.setAl(2);
-    regs_.bx = info.resultOffset;
-    regs_.cx = 4;
+    m_.memory().write32(resultArea(), uint32_t(v));
+    answer(2, 4);
 }
 
 void ExtensionCall::returnReal(double v) {
-    const auto& info = binder_.extensions_.at(segment_);
-    store(m_.memory(), VarRef::real((uint32_t(segment_) << 4) + info.resultOffset), Value(v));
-    regs_.setAl(3);
-    regs_.bx = info.resultOffset;
-    regs_.cx = 8;
+    store(m_.memory(), VarRef::real(resultArea()), Value(v));
+    answer(3, 8);
 }
 
 void ExtensionCall::setError(int code, std::string_view text) {

@@ -81,15 +81,7 @@ void Binder::build(const std::vector<ModuleDecl>& modules, uint32_t globalBytes)
 void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleRef, uint32_t& record,
                                   uint32_t& ref) {
     vpc::Memory& mem = m_.memory();
-    // Module record and module reference.
-    writeName(record, d.file);
-    uint32_t refAt = referenceArea_ + ref * L::kReferenceSize;
-    mem.write8(refAt, uint8_t(L::RefKind::ProcedureModule));
-    mem.write16(refAt + 1, uint16_t(d.procedures.size()));
-    L::write24(mem, refAt + 3, record - globalData_);
-    mem.write16(refAt + 6, 0xFFFF);
-    record += L::kModuleRecordSize;
-    ++ref;
+    writeModuleEntry(d.file, L::RefKind::ProcedureModule, d.procedures.size(), record, ref);
 
     // The module block: code blocks, reference area, data area.
     uint32_t codeBytes = uint32_t(d.procedures.size()) * L::kBlockSize;
@@ -117,14 +109,7 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
         mem.write8(record + L::kRoutineKind, uint8_t(L::RoutineKind::Procedure));
         mem.writeFar(record + L::kRoutineNameEntry, vpc::FarPtr());
         mem.writeFar(record + L::kRoutineCode, vpc::FarPtr(seg, blockOff));
-        uint32_t rAt = referenceArea_ + ref * L::kReferenceSize;
-        mem.write8(rAt, uint8_t(L::RefKind::Routine));
-        mem.write16(rAt + 1, 0xFFFF);
-        L::write24(mem, rAt + 3, record - globalData_);
-        mem.write16(rAt + 6, moduleRef);
-        refs_[p.name] = routineRef;
-        record += L::kRoutineRecordSize;
-        ++ref;
+        writeRoutineReference(p.name, moduleRef, record, ref);
 
         // The block header: bytes 0-2 return the code segment.
         m_.defineNative(vpc::FarPtr(seg, blockOff), [seg](vpc::Regs& r) { r.ax = seg; });
@@ -171,14 +156,7 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
 void Binder::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleRef, uint32_t& record,
                                   uint32_t& ref) {
     vpc::Memory& mem = m_.memory();
-    writeName(record, d.file);
-    uint32_t refAt = referenceArea_ + ref * L::kReferenceSize;
-    mem.write8(refAt, uint8_t(L::RefKind::ExtensionModule));
-    mem.write16(refAt + 1, uint16_t(d.routines.size()));
-    L::write24(mem, refAt + 3, record - globalData_);
-    mem.write16(refAt + 6, 0xFFFF);
-    record += L::kModuleRecordSize;
-    ++ref;
+    writeModuleEntry(d.file, L::RefKind::ExtensionModule, d.routines.size(), record, ref);
 
     // Header, name table, one code byte per routine, data, result area.
     uint32_t names = 0;
@@ -218,14 +196,7 @@ void Binder::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleR
                    uint8_t(r.function ? L::RoutineKind::ExtensionFunction : L::RoutineKind::ExtensionProcedure));
         mem.writeFar(record + L::kRoutineNameEntry, vpc::FarPtr(seg, uint16_t(entry - base)));
         mem.writeFar(record + L::kRoutineCode, vpc::FarPtr(seg, code));
-        uint32_t rAt = referenceArea_ + ref * L::kReferenceSize;
-        mem.write8(rAt, uint8_t(L::RefKind::Routine));
-        mem.write16(rAt + 1, 0xFFFF);
-        L::write24(mem, rAt + 3, record - globalData_);
-        mem.write16(rAt + 6, moduleRef);
-        refs_[r.name] = uint16_t(ref);
-        record += L::kRoutineRecordSize;
-        ++ref;
+        writeRoutineReference(r.name, moduleRef, record, ref);
 
         std::string name = r.name;
         ExtensionBody body = r.body;
@@ -235,6 +206,31 @@ void Binder::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleR
         });
         entry += L::kEntrySlots + uint32_t(r.slots.size()) * L::kSlotSize;
     }
+}
+
+void Binder::writeModuleEntry(const std::string& file, L::RefKind kind, size_t routines, uint32_t& record,
+                              uint32_t& ref) {
+    vpc::Memory& mem = m_.memory();
+    writeName(record, file);
+    uint32_t at = referenceArea_ + ref * L::kReferenceSize;
+    mem.write8(at, uint8_t(kind));
+    mem.write16(at + 1, uint16_t(routines));
+    L::write24(mem, at + 3, record - globalData_);
+    mem.write16(at + 6, 0xFFFF);
+    record += L::kModuleRecordSize;
+    ++ref;
+}
+
+void Binder::writeRoutineReference(const std::string& name, uint16_t moduleRef, uint32_t& record, uint32_t& ref) {
+    vpc::Memory& mem = m_.memory();
+    uint32_t at = referenceArea_ + ref * L::kReferenceSize;
+    mem.write8(at, uint8_t(L::RefKind::Routine));
+    mem.write16(at + 1, 0xFFFF);
+    L::write24(mem, at + 3, record - globalData_);
+    mem.write16(at + 6, moduleRef);
+    refs_[name] = uint16_t(ref);
+    record += L::kRoutineRecordSize;
+    ++ref;
 }
 
 uint16_t Binder::reference(std::string_view routine) const {
