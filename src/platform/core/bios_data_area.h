@@ -28,6 +28,7 @@ inline constexpr uint16_t kModeControl = 0x0065;     // byte: last value sent to
 inline constexpr uint16_t kPalette = 0x0066;         // byte: CGA palette register
 inline constexpr uint16_t kTickCount = 0x006C;       // dword: ticks since midnight
 inline constexpr uint16_t kMidnight = 0x0070;        // byte: non-zero once midnight passed
+inline constexpr uint16_t kBreakFlag = 0x0071;       // byte: bit 7 set by Ctrl-Break
 inline constexpr uint16_t kKbdStart = 0x0080;        // word: buffer start offset
 inline constexpr uint16_t kKbdEnd = 0x0082;          // word: buffer end offset
 inline constexpr uint16_t kRowsMinusOne = 0x0084;    // byte: 24 on a 25-row screen
@@ -70,6 +71,13 @@ inline constexpr uint8_t RightAlt = 0x08;    // last E0 key was right Alt
 inline constexpr uint8_t RightCtrl = 0x04;
 inline constexpr uint8_t LastWasE0 = 0x02;
 inline constexpr uint8_t Enhanced = 0x10;    // 101/102-key keyboard installed
+inline constexpr uint8_t LastWasE1 = 0x01;   // inside the Pause key's E1h sequence
 }  // namespace flags3
+
+namespace leds {   // 0097h
+inline constexpr uint8_t ScrollLock = 0x01;
+inline constexpr uint8_t NumLock = 0x02;
+inline constexpr uint8_t CapsLock = 0x04;
+}  // namespace leds
 
 }  // namespace vpc::bda

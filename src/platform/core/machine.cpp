@@ -230,6 +230,9 @@ bool Machine::ticksWanted() const {
 }
 
 void Machine::waitForInput(WaitKind kind) {
+    // A handler of a hardware interrupt cannot wait: nothing could be
+    // delivered until it returns.
+    if (inIrq_) return;
     safePoint();
     // Input that a device could take is delivered by now; what is left
     // waits for room (a full keyboard buffer), so sleeping is right then.
@@ -253,6 +256,7 @@ void Machine::waitForInput(WaitKind kind) {
 namespace vpc {
 
 void Machine::sleep(uint64_t us) {
+    if (inIrq_) return;
     uint64_t end = nowUs() + us;
     while (nowUs() < end) {
         present();

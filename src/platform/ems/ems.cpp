@@ -62,7 +62,7 @@ void Ems::install() {
     m.write16(linear(seg, header::kAttributes), header::kCharacterDevice);
     m.write16(linear(seg, header::kStrategy), header::kRetf);
     m.write16(linear(seg, header::kInterrupt), header::kRetf);
-    m.write(linear(seg, kNameOffset), header::kName, HandleTable::kNameSize);
+    m.write(linear(seg, kNameOffset), header::kName, EmsHandleTable::kNameSize);
     m.write8(linear(seg, header::kRetf), kRetfByte);
     FarPtr entry = machine_.defineNative(FarPtr(seg, header::kHandler), [this](Regs& r) { dispatch(r); });
     machine_.setVector(kEmsVector, entry);
@@ -282,11 +282,11 @@ uint8_t Ems::handleName(Regs& r) {
     if (!handles_.isOpen(r.dx)) return ems_status::kInvalidHandle;
     Memory& m = machine_.memory();
     if (r.al() == 0) {
-        const HandleTable::Name& name = handles_.name(r.dx);
+        const EmsHandleTable::Name& name = handles_.name(r.dx);
         m.write(linear(r.es, r.di), name.data(), name.size());
         return ems_status::kOk;
     }
-    HandleTable::Name name{};
+    EmsHandleTable::Name name{};
     m.read(linear(r.ds, r.si), name.data(), name.size());
     return handles_.setName(r.dx, name);
 }

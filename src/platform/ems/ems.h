@@ -86,7 +86,7 @@ private:
     uint8_t readMap(uint32_t linear, FrameMap& out) const;
 
     Machine& machine_;
-    HandleTable handles_;
+    EmsHandleTable handles_;
     FrameMap frame_{};
     std::map<uint16_t, FrameMap> saved_;   // 47h save areas, by handle
     bool installed_ = false;

@@ -11,37 +11,37 @@ std::unique_ptr<uint8_t[]> newPage() { return std::make_unique<uint8_t[]>(Memory
 
 }  // namespace
 
-HandleTable::Entry* HandleTable::find(uint16_t handle) {
+EmsHandleTable::Entry* EmsHandleTable::find(uint16_t handle) {
     if (handle == 0 || handle >= kHandles || !entries_[handle].open) return nullptr;
     return &entries_[handle];
 }
 
-const HandleTable::Entry* HandleTable::find(uint16_t handle) const {
+const EmsHandleTable::Entry* EmsHandleTable::find(uint16_t handle) const {
     if (handle == 0 || handle >= kHandles || !entries_[handle].open) return nullptr;
     return &entries_[handle];
 }
 
-unsigned HandleTable::openCount() const {
+unsigned EmsHandleTable::openCount() const {
     unsigned n = 0;
     for (const Entry& e : entries_) n += e.open ? 1 : 0;
     return n;
 }
 
-bool HandleTable::isOpen(uint16_t handle) const { return find(handle) != nullptr; }
+bool EmsHandleTable::isOpen(uint16_t handle) const { return find(handle) != nullptr; }
 
-std::vector<uint16_t> HandleTable::openHandles() const {
+std::vector<uint16_t> EmsHandleTable::openHandles() const {
     std::vector<uint16_t> out;
     for (unsigned h = 1; h < kHandles; ++h)
         if (entries_[h].open) out.push_back(uint16_t(h));
     return out;
 }
 
-unsigned HandleTable::pagesOf(uint16_t handle) const {
+unsigned EmsHandleTable::pagesOf(uint16_t handle) const {
     const Entry* e = find(handle);
     return e ? unsigned(e->pages.size()) : 0;
 }
 
-uint8_t HandleTable::allocate(unsigned pages, uint16_t& handle) {
+uint8_t EmsHandleTable::allocate(unsigned pages, uint16_t& handle) {
     if (pages > totalPages_) return ems_status::kMoreThanTotal;
     if (pages > freePages()) return ems_status::kMoreThanFree;
     for (unsigned h = 1; h < kHandles; ++h) {
@@ -58,7 +58,7 @@ uint8_t HandleTable::allocate(unsigned pages, uint16_t& handle) {
     return ems_status::kNoMoreHandles;
 }
 
-uint8_t HandleTable::reallocate(uint16_t handle, unsigned pages) {
+uint8_t EmsHandleTable::reallocate(uint16_t handle, unsigned pages) {
     Entry* e = find(handle);
     if (!e) return ems_status::kInvalidHandle;
     unsigned have = unsigned(e->pages.size());
@@ -73,7 +73,7 @@ uint8_t HandleTable::reallocate(uint16_t handle, unsigned pages) {
     return ems_status::kOk;
 }
 
-uint8_t HandleTable::release(uint16_t handle) {
+uint8_t EmsHandleTable::release(uint16_t handle) {
     Entry* e = find(handle);
     if (!e) return ems_status::kInvalidHandle;
     usedPages_ -= unsigned(e->pages.size());
@@ -81,19 +81,19 @@ uint8_t HandleTable::release(uint16_t handle) {
     return ems_status::kOk;
 }
 
-uint8_t* HandleTable::page(uint16_t handle, unsigned logical) {
+uint8_t* EmsHandleTable::page(uint16_t handle, unsigned logical) {
     Entry* e = find(handle);
     if (!e || logical >= e->pages.size()) return nullptr;
     return e->pages[logical].get();
 }
 
-const HandleTable::Name& HandleTable::name(uint16_t handle) const {
+const EmsHandleTable::Name& EmsHandleTable::name(uint16_t handle) const {
     static constexpr Name kNoName{};
     const Entry* e = find(handle);
     return e ? e->name : kNoName;
 }
 
-uint8_t HandleTable::setName(uint16_t handle, const Name& name) {
+uint8_t EmsHandleTable::setName(uint16_t handle, const Name& name) {
     Entry* e = find(handle);
     if (!e) return ems_status::kInvalidHandle;
     if (name != Name{}) {

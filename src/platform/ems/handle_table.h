@@ -16,7 +16,7 @@
 
 namespace vpc {
 
-class HandleTable {
+class EmsHandleTable {
 public:
     // Handle numbers 1-254 are given out; 0 is the operating system's and
     // never exists here, so 255 handles in all as the interface allows.
@@ -24,7 +24,7 @@ public:
     static constexpr size_t kNameSize = 8;
     using Name = std::array<uint8_t, kNameSize>;
 
-    explicit HandleTable(unsigned totalPages) : totalPages_(totalPages) {}
+    explicit EmsHandleTable(unsigned totalPages) : totalPages_(totalPages) {}
 
     unsigned totalPages() const { return totalPages_; }
     unsigned freePages() const { return totalPages_ - usedPages_; }
