@@ -1,0 +1,203 @@
+// The file functions of INT 21h: registers in, the handle table, the
+// mount table and the find slots, registers out.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/machine.h"
+#include "platform/dos/dos.h"
+
+namespace vpc {
+
+namespace {
+
+constexpr uint8_t kAccessMask = 0x07;   // AL of 3Dh; the sharing bits above are ignored
+constexpr uint16_t kCurrentDirOk = 0x0100;
+
+namespace ioctl_fn {
+inline constexpr uint8_t kGetDeviceInfo = 0x00;
+}
+
+namespace attr_fn {
+inline constexpr uint8_t kGet = 0x00;
+inline constexpr uint8_t kSet = 0x01;
+}
+
+}  // namespace
+
+void Dos::open(Regs& r) {
+    uint8_t mode = r.al() & kAccessMask;
+    if (mode > uint8_t(dos::Access::ReadWrite)) return dos::fail(r, DosError::InvalidAccessCode);
+    DosResult<std::string> name = pathArgument(r.ds, r.dx);
+    if (!name.ok()) return dos::fail(r, name.error());
+    DosResult<dos::HostName> where = names_.resolve(*name);
+    if (!where.ok()) return dos::fail(r, where.error());
+
+    DosResult<std::shared_ptr<dos::OpenFile>> file = DosError::FileNotFound;
+    if (where->device != dos::DeviceName::None) {
+        file = openDevice(where->device);
+    } else if (where->isDirectory) {
+        file = DosError::AccessDenied;
+    } else if (where->exists) {
+        file = dos::openHostFile(where->path, dos::Access(mode));
+    }
+    if (!file.ok()) return dos::fail(r, file.error());
+    DosResult<uint16_t> h = handles_.add(std::move(file.value()));
+    if (!h.ok()) return dos::fail(r, h.error());
+    r.ax = *h;
+    dos::succeed(r);
+}
+
+void Dos::create(Regs& r, dos::CreateMode mode) {
+    if (r.cx & (dos::attr::kVolume | dos::attr::kDirectory)) return dos::fail(r, DosError::AccessDenied);
+    DosResult<std::string> name = pathArgument(r.ds, r.dx);
+    if (!name.ok()) return dos::fail(r, name.error());
+    DosResult<dos::HostName> where = names_.resolve(*name);
+    if (!where.ok()) return dos::fail(r, where.error());
+
+    DosResult<std::shared_ptr<dos::OpenFile>> file = DosError::AccessDenied;
+    if (where->device != dos::DeviceName::None) {
+        file = openDevice(where->device);
+    } else if (where->isDirectory) {
+        file = DosError::AccessDenied;
+    } else {
+        file = dos::createHostFile(where->path, mode, (r.cx & dos::attr::kReadOnly) != 0);
+    }
+    if (!file.ok()) return dos::fail(r, file.error());
+    DosResult<uint16_t> h = handles_.add(std::move(file.value()));
+    if (!h.ok()) return dos::fail(r, h.error());
+    r.ax = *h;
+    dos::succeed(r);
+}
+
+void Dos::close(Regs& r) {
+    DosError e = handles_.close(r.bx);
+    if (e != DosError::None) return dos::fail(r, e);
+    dos::succeed(r);
+}
+
+void Dos::read(Regs& r) {
+    dos::OpenFile* f = handles_.get(r.bx);
+    if (!f) return dos::fail(r, DosError::InvalidHandle);
+    std::vector<uint8_t> buf(r.cx);
+    DosResult<uint16_t> n = f->read(buf.data(), r.cx);
+    if (!n.ok()) return dos::fail(r, n.error());
+    machine_.memory().write(FarPtr(r.ds, r.dx).linear(), buf.data(), *n);
+    r.ax = *n;
+    dos::succeed(r);
+}
+
+void Dos::write(Regs& r) {
+    dos::OpenFile* f = handles_.get(r.bx);
+    if (!f) return dos::fail(r, DosError::InvalidHandle);
+    if (r.cx == 0) {
+        DosError e = f->truncate();
+        if (e != DosError::None) return dos::fail(r, e);
+        r.ax = 0;
+        return dos::succeed(r);
+    }
+    std::vector<uint8_t> buf(r.cx);
+    machine_.memory().read(FarPtr(r.ds, r.dx).linear(), buf.data(), buf.size());
+    DosResult<uint16_t> n = f->write(buf.data(), r.cx);
+    if (!n.ok()) return dos::fail(r, n.error());
+    r.ax = *n;
+    dos::succeed(r);
+}
+
+void Dos::remove(Regs& r) {
+    DosResult<std::string> name = pathArgument(r.ds, r.dx);
+    if (!name.ok()) return dos::fail(r, name.error());
+    DosResult<dos::HostName> where = names_.resolve(*name);
+    if (!where.ok()) return dos::fail(r, where.error());
+    if (where->device != dos::DeviceName::None || where->isDirectory) return dos::fail(r, DosError::AccessDenied);
+    if (!where->exists) return dos::fail(r, DosError::FileNotFound);
+    // DOS keeps a read-only file; a link itself is just removed.
+    struct stat st{};
+    if (::lstat(where->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && ::access(where->path.c_str(), W_OK) != 0)
+        return dos::fail(r, DosError::AccessDenied);
+    if (::unlink(where->path.c_str()) != 0) return dos::fail(r, dos::dosErrorFromErrno(errno));
+    dos::succeed(r);
+}
+
+void Dos::seek(Regs& r) {
+    if (r.al() > uint8_t(dos::SeekFrom::End)) return dos::fail(r, DosError::InvalidFunction);
+    dos::OpenFile* f = handles_.get(r.bx);
+    if (!f) return dos::fail(r, DosError::InvalidHandle);
+    auto offset = int32_t((uint32_t(r.cx) << 16) | r.dx);
+    DosResult<uint32_t> pos = f->seek(dos::SeekFrom(r.al()), offset);
+    if (!pos.ok()) return dos::fail(r, pos.error());
+    r.dx = uint16_t(*pos >> 16);
+    r.ax = uint16_t(*pos);
+    dos::succeed(r);
+}
+
+void Dos::attributes(Regs& r) {
+    if (r.al() != attr_fn::kGet && r.al() != attr_fn::kSet) return dos::fail(r, DosError::InvalidFunction);
+    DosResult<std::string> name = pathArgument(r.ds, r.dx);
+    if (!name.ok()) return dos::fail(r, name.error());
+    DosResult<dos::HostName> where = names_.resolve(*name);
+    if (!where.ok()) return dos::fail(r, where.error());
+    if (where->device != dos::DeviceName::None || !where->exists) return dos::fail(r, DosError::FileNotFound);
+    DosResult<uint8_t> a = dos::hostAttributes(where->path);
+    if (!a.ok()) return dos::fail(r, a.error());
+    // Setting is accepted and changes nothing: host permissions stay the
+    // user's to set.
+    if (r.al() == attr_fn::kGet) r.cx = *a;
+    dos::succeed(r);
+}
+
+void Dos::ioctl(Regs& r) {
+    if (r.al() != ioctl_fn::kGetDeviceInfo) {
+        char what[24];
+        std::snprintf(what, sizeof what, "INT 21h AX=44%02Xh", r.al());
+        return machine_.unhandled(r, what);
+    }
+    dos::OpenFile* f = handles_.get(r.bx);
+    if (!f) return dos::fail(r, DosError::InvalidHandle);
+    r.dx = f->deviceInfo();
+    dos::succeed(r);
+}
+
+void Dos::duplicate(Regs& r) {
+    DosResult<uint16_t> h = handles_.duplicate(r.bx);
+    if (!h.ok()) return dos::fail(r, h.error());
+    r.ax = *h;
+    dos::succeed(r);
+}
+
+void Dos::changeDirectory(Regs& r) {
+    DosResult<std::string> name = pathArgument(r.ds, r.dx);
+    if (!name.ok()) return dos::fail(r, name.error());
+    DosError e = names_.changeDirectory(*name);
+    if (e != DosError::None) return dos::fail(r, e);
+    dos::succeed(r);
+}
+
+void Dos::currentDirectory(Regs& r) {
+    if (r.dl() != 0 && r.dl() != 3) return dos::fail(r, DosError::InvalidDrive);   // default or C:
+    std::string dir = names_.currentDirectory();
+    machine_.memory().write(FarPtr(r.ds, r.si).linear(), dir.c_str(), dir.size() + 1);
+    r.ax = kCurrentDirOk;
+    dos::succeed(r);
+}
+
+void Dos::findFirst(Regs& r) {
+    DosResult<std::string> search = pathArgument(r.ds, r.dx);
+    if (!search.ok()) return dos::fail(r, search.error());
+    DosResult<dos::SearchPlace> place = names_.resolveSearch(*search);
+    if (!place.ok()) return dos::fail(r, place.error());
+    DosError e = search_.first(machine_.memory(), dta_, *place, r.cl());
+    if (e != DosError::None) return dos::fail(r, e);
+    dos::succeed(r);
+}
+
+void Dos::findNext(Regs& r) {
+    DosError e = search_.next(machine_.memory(), dta_);
+    if (e != DosError::None) return dos::fail(r, e);
+    dos::succeed(r);
+}
+
+}  // namespace vpc

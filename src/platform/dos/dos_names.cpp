@@ -1,0 +1,242 @@
+// The mount table; see dos_names.h for the rules.
+#include "platform/dos/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/core/memory.h"
+#include "platform/cp437.h"
+
+namespace vpc::dos {
+
+namespace {
+
+// The longest current directory 47h returns: its buffer is 64 bytes.
+constexpr size_t kMaxCurrentDir = 63;
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool equalsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+bool hasDrive(std::string_view s) {
+    return s.size() >= 2 && s[1] == ':' && upper(s[0]) >= 'A' && upper(s[0]) <= 'Z';
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The entry of `dir` that `name` matches: the exact name, else the
+// first case-insensitive match in byte order.
+std::optional<std::string> findEntry(const std::string& dir, const std::string& name) {
+    struct stat st{};
+    if (::lstat(join(dir, name).c_str(), &st) == 0) return name;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> best;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (equalsFolded(n, name) && (!best || n < *best)) best = std::string(n);
+    }
+    ::closedir(d);
+    return best;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string readDosName(const Memory& memory, FarPtr at, size_t maxLen) {
+    std::string s;
+    uint32_t linear = at.linear();
+    for (size_t i = 0; i < maxLen; ++i) {
+        char c = char(memory.read8(linear + uint32_t(i)));
+        if (c == '\0') break;
+        s.push_back(c);
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string hostComponent(std::string_view cp437) {
+    std::string out;
+    for (char ch : cp437) {
+        auto b = uint8_t(ch);
+        if (b < 0x80) {
+            out.push_back(ch);
+        } else if (b == 0xFF) {
+            out += "\xC2\xA0";   // no-break space, as code page 437 has it
+        } else {
+            out += cp437::glyphUtf8(b);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> dosComponent(std::string_view utf8) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        std::optional<char32_t> c = cp437::decodeUtf8(utf8, pos);
+        if (!c || *c < 0x20 || *c == 0x7F) return std::nullopt;
+        std::optional<uint8_t> b = cp437::fromUnicode(*c);
+        if (!b) return std::nullopt;
+        out.push_back(char(*b));
+    }
+    return out;
+}
+
+MountTable::MountTable(const std::string& startDir, std::string dataDir) : dataDir_(std::move(dataDir)) {
+    std::filesystem::path p = std::filesystem::path(startDir).lexically_normal();
+    for (const auto& part : p.relative_path())
+        if (!part.empty()) cwd_.parts.push_back(part.string());
+}
+
+DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allowEmpty) const {
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name.empty() && !allowEmpty) return DosError::FileNotFound;
+    for (char c : name)
+        if (uint8_t(c) < 0x20 || c == 0x7F || c == '*' || c == '?') return DosError::PathNotFound;
+
+    Parsed out;
+    std::string_view rest = name;
+    if (!rest.empty() && rest[0] == '/') {
+        out.hostAbsolute = true;
+        out.place.root = Root::Host;
+    } else {
+        bool drive = hasDrive(rest);
+        if (drive) {
+            if (upper(rest[0]) != 'C') return DosError::PathNotFound;
+            rest.remove_prefix(2);
+        }
+        if (!rest.empty() && isSeparator(rest[0])) {
+            out.place.root = Root::DriveC;
+        } else {
+            out.place = cwd_;
+        }
+        if (rest.find_first_of(":\"<>|") != std::string_view::npos) return DosError::PathNotFound;
+    }
+
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && isSeparator(rest[i])) ++i;
+        size_t start = i;
+        while (i < rest.size() && !isSeparator(rest[i])) ++i;
+        if (i == start) break;
+        std::string_view comp = rest.substr(start, i - start);
+        out.last = std::string(comp);
+        out.lastIsName = comp != "." && comp != "..";
+        if (comp == ".") continue;
+        if (comp == "..") {
+            if (!out.place.parts.empty()) {
+                out.place.parts.pop_back();
+            } else if (out.place.root == Root::DriveC) {
+                return DosError::PathNotFound;   // above the root of drive C
+            }
+            continue;
+        }
+        out.place.parts.push_back(hostComponent(comp));
+    }
+    return out;
+}
+
+DosResult<MountTable::Walked> MountTable::walk(const Place& place, size_t count) const {
+    Walked w;
+    if (place.root == Root::DriveC) {
+        if (dataDir_.empty()) return DosError::PathNotFound;   // no home directory: no drive C
+        w.path = driveCFolder();
+        std::error_code ec;
+        std::filesystem::create_directories(w.path, ec);
+        if (!isDirectory(w.path)) return DosError::PathNotFound;
+    } else {
+        w.path = "/";
+    }
+    w.exists = true;
+    w.isDirectory = true;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& want = place.parts[i];
+        std::optional<std::string> found = findEntry(w.path, want);
+        w.path = join(w.path, found ? *found : want);
+        w.parts.push_back(found ? *found : want);
+        w.exists = found.has_value();
+        w.isDirectory = w.exists && isDirectory(w.path);
+        if (i + 1 < count && !w.isDirectory) return DosError::PathNotFound;
+    }
+    return w;
+}
+
+DosResult<HostName> MountTable::resolve(std::string_view dosName) {
+    DosResult<Parsed> p = parse(dosName, false);
+    if (!p.ok()) return p.error();
+    const Parsed& parsed = *p;
+    size_t n = parsed.place.parts.size();
+
+    DeviceName device = DeviceName::None;
+    if (!parsed.hostAbsolute && parsed.lastIsName) device = deviceNamed(parsed.last);
+    if (device != DeviceName::None) {
+        // A device is there in any directory, but the directory must be.
+        DosResult<Walked> dir = walk(parsed.place, n - 1);
+        if (!dir.ok() || !dir->isDirectory) return DosError::PathNotFound;
+        HostName h;
+        h.device = device;
+        return h;
+    }
+    DosResult<Walked> w = walk(parsed.place, n);
+    if (!w.ok()) return w.error();
+    HostName h;
+    h.path = w->path;
+    h.exists = w->exists;
+    h.isDirectory = w->isDirectory;
+    return h;
+}
+
+DosResult<SearchPlace> MountTable::resolveSearch(std::string_view search) {
+    while (!search.empty() && search.back() == ' ') search.remove_suffix(1);
+    size_t start = hasDrive(search) && search[0] != '/' ? 2 : 0;
+    size_t sep = search.find_last_of("\\/");
+    size_t cut = sep == std::string_view::npos || sep < start ? start : sep + 1;
+    SearchPlace out;
+    out.pattern = std::string(search.substr(cut));
+    DosResult<Parsed> p = parse(search.substr(0, cut), true);
+    if (!p.ok()) return DosError::PathNotFound;
+    DosResult<Walked> w = walk(p->place, p->place.parts.size());
+    if (!w.ok() || !w->isDirectory) return DosError::PathNotFound;
+    out.directory = w->path;
+    return out;
+}
+
+DosError MountTable::changeDirectory(std::string_view dosName) {
+    DosResult<Parsed> p = parse(dosName, false);
+    if (!p.ok()) return DosError::PathNotFound;
+    DosResult<Walked> w = walk(p->place, p->place.parts.size());
+    if (!w.ok() || !w->isDirectory) return DosError::PathNotFound;
+    cwd_.root = p->place.root;
+    cwd_.parts = w->parts;
+    return DosError::None;
+}
+
+std::string MountTable::currentDirectory() const {
+    std::string out;
+    for (const auto& part : cwd_.parts) {
+        std::optional<std::string> d = dosComponent(part);
+        if (!d) return "";
+        if (!out.empty()) out.push_back('\\');
+        out += *d;
+    }
+    return out.size() <= kMaxCurrentDir ? out : "";
+}
+
+}  // namespace vpc::dos
