@@ -1,0 +1,117 @@
+// The assembled PC: every service the program relies on answers through
+// its vector, and the settings decide what hardware it has.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/pc/pc.h"
+#include "support/fake_frontend.h"
+
+namespace vpc {
+namespace {
+
+struct PcFixture : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("editdem-pc-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testing::FakeFrontend fe;
+    Settings settings;
+
+    PcFixture() {
+        std::filesystem::create_directories(dir);
+        settings.startDir = dir.string();
+        settings.dataDir = (dir / "data").string();
+    }
+    ~PcFixture() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PcFixture, EveryHookedServiceAnswersThroughItsVector) {
+    Pc pc(fe, settings);
+    Machine& m = pc.machine();
+    for (uint8_t n : {0x08, 0x09, 0x10, 0x15, 0x16, 0x1A, 0x21, 0x2F, 0x33, 0x67}) {
+        FarPtr v = m.vector(n);
+        EXPECT_TRUE(m.isNative(v)) << "INT " << std::hex << int(n);
+        bool unmodelledStub = v.seg == 0xF000 && v.off >= 0xE000 && v.off < 0xE100;
+        EXPECT_FALSE(unmodelledStub) << "INT " << std::hex << int(n);
+    }
+    // The probes the program makes at start-up.
+    Regs r = pc.int86(0x21, [] { Regs q; q.ax = 0x3000; return q; }());
+    EXPECT_EQ(r.al(), 5);
+    Regs dv;
+    dv.ax = 0x2B01;
+    dv.cx = 0x4445;
+    dv.dx = 0x5351;
+    EXPECT_EQ(pc.int86(0x21, dv).al(), 0xFF);   // no multitasker
+    Regs w;
+    w.ax = 0x1700;
+    EXPECT_NE(pc.int86(0x2F, w).ax, 0x1700);   // clipboard services present
+    Regs mouse;
+    EXPECT_EQ(pc.int86(0x33, mouse).ax, 0xFFFF);
+    // EMS: the device name at offset 10 of the vector's segment.
+    char name[9] = {};
+    m.memory().read((uint32_t(m.vector(0x67).seg) << 4) + 10, name, 8);
+    EXPECT_STREQ(name, "EMMXXXX0");
+}
+
+TEST_F(PcFixture, SettingsRemoveHardware) {
+    settings.mouse = false;
+    settings.emsPages = 0;
+    settings.windowsServices = false;
+    settings.dosMajor = 20;
+    Pc pc(fe, settings);
+    Machine& m = pc.machine();
+    EXPECT_EQ(m.vector(0x33), m.iretStub());
+    EXPECT_EQ(m.vector(0x67), m.iretStub());
+    Regs w;
+    w.ax = 0x1700;
+    EXPECT_EQ(pc.int86(0x2F, w).ax, 0x1700);
+    Regs v;
+    v.ax = 0x3000;
+    EXPECT_EQ(pc.int86(0x21, v).al(), 20);
+}
+
+TEST_F(PcFixture, TheAdapterIsTheSettingOrTheFrontends) {
+    {
+        Pc pc(fe, settings);   // a terminal-like frontend: no EGA/VGA
+        Regs r;
+        r.ax = 0x1A00;
+        EXPECT_NE(pc.int86(0x10, r).al(), 0x1A);
+    }
+    settings.adapter = Adapter::Vga;
+    Pc pc(fe, settings);
+    Regs r;
+    r.ax = 0x1A00;
+    EXPECT_EQ(pc.int86(0x10, r).al(), 0x1A);
+    Regs e;
+    e.ax = 0x1200;
+    e.bx = 0x0010;
+    EXPECT_NE(pc.int86(0x10, e).cx, 0);
+}
+
+TEST_F(PcFixture, FreeMemoryLooksLikeA640KMachine) {
+    Pc pc(fe, settings);
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = 0xFFFF;
+    r = pc.int86(0x21, r);
+    EXPECT_TRUE(r.carry());
+    uint32_t bytes = uint32_t(r.bx) * 16;
+    EXPECT_GT(bytes, 550u * 1024);
+    EXPECT_LT(bytes, 640u * 1024);
+    EXPECT_EQ(pc.memory().read16(0x413), 640);
+}
+
+TEST_F(PcFixture, AKeyPressReachesTheProgramThroughInt16) {
+    Pc pc(fe, settings);
+    fe.queue(KeyEvent{Key::A, KeyAction::Press});
+    fe.queue(KeyEvent{Key::A, KeyAction::Release});
+    Regs r;
+    r.ax = 0x1000;
+    r = pc.int86(0x16, r);   // waits through the frontend, without spinning
+    EXPECT_EQ(r.ax, 0x1E61);
+    EXPECT_LT(fe.waits, 10);
+}
+
+}  // namespace
+}  // namespace vpc
