@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,8 +55,20 @@ public:
         return true;
     }
 
+    // Another program takes the terminal and gives it back; `onSuspend`
+    // runs as the terminal is handed over (a test's stand-in for what
+    // that program does meanwhile).
+    void suspend() override {
+        ++suspends;
+        if (onSuspend) onSuspend();
+    }
+    void resume() override { ++resumes; }
+
     ScreenView screen;
     int presents = 0;
+    int suspends = 0;
+    int resumes = 0;
+    std::function<void()> onSuspend;
     int waits = 0;
     int polls = 0;
     uint64_t lastDeadline = 0;

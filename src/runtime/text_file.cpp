@@ -1,0 +1,261 @@
+// DOS text files; see text_file.h.
+#include "runtime/text_file.h"
+
+#include <algorithm>
+
+#include "binding/error_codes.h"
+#include "binding/far_heap.h"
+#include "platform/dos/dos_errors.h"
+
+namespace rt {
+
+namespace {
+
+// INT 21h functions used here.
+namespace fn {
+inline constexpr uint8_t Create = 0x3C;
+inline constexpr uint8_t Open = 0x3D;
+inline constexpr uint8_t Close = 0x3E;
+inline constexpr uint8_t Read = 0x3F;
+inline constexpr uint8_t Write = 0x40;
+inline constexpr uint8_t Seek = 0x42;
+}  // namespace fn
+
+inline constexpr uint8_t kOpenForReading = 0x00;   // 3Dh AL: read access, sharing compatible
+inline constexpr uint8_t kSeekFromStart = 0x00;
+inline constexpr uint8_t kSeekFromCurrent = 0x01;
+inline constexpr uint8_t kCtrlZ = 0x1A;
+inline constexpr uint8_t kCr = 0x0D;
+inline constexpr uint8_t kLf = 0x0A;
+
+// The scratch block: the transfer buffer, then the NUL-terminated name.
+inline constexpr uint16_t kNameOffset = TextFile::kBlock;
+inline constexpr uint32_t kScratchBytes = TextFile::kBlock + TextFile::kMaxName + 1;
+
+}  // namespace
+
+int errorFromDos(uint16_t dosError) {
+    using vpc::DosError;
+    switch (DosError(dosError)) {
+        case DosError::None: return bind::err::Ok;
+        case DosError::FileNotFound:
+        case DosError::NoMoreFiles: return bind::err::NoSuchFile;
+        case DosError::PathNotFound:
+        case DosError::InvalidDrive: return bind::err::PathNotFound;
+        case DosError::TooManyOpenFiles: return bind::err::TooManyFiles;
+        case DosError::InvalidHandle: return bind::err::FileNotOpen;
+        case DosError::ArenaDamaged:
+        case DosError::InsufficientMemory:
+        case DosError::InvalidBlock: return bind::err::InsufficientMemory;
+        case DosError::WriteFault: return bind::err::WriteFault;
+        case DosError::ReadFault: return bind::err::ReadFault;
+        case DosError::AccessDenied:
+        case DosError::InvalidFunction:
+        case DosError::InvalidAccessCode:
+        case DosError::FileExists: return bind::err::AccessDenied;
+    }
+    return bind::err::AccessDenied;   // a number DOS 5 does not give for files
+}
+
+TextFile::~TextFile() {
+    if (!isOpen()) return;
+    try {
+        close();
+    } catch (...) {
+        // The machine is going away with the file; nothing is left to tell.
+    }
+}
+
+int TextFile::open(std::string_view name) { return begin(name, false); }
+int TextFile::create(std::string_view name) { return begin(name, true); }
+
+int TextFile::begin(std::string_view name, bool create) {
+    if (isOpen()) return fail(bind::err::FileAlreadyOpen);
+    // Names come from blank-padded fields; DOS ignores trailing blanks too.
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    // A NUL would end the name early and open some other file.
+    if (name.size() > kMaxName || name.find('\0') != std::string_view::npos) return fail(bind::err::PathNotFound);
+
+    std::optional<uint16_t> seg = bind::FarHeap(m_).allocate(kScratchBytes);
+    if (!seg) return fail(bind::err::InsufficientMemory);
+    scratchSeg_ = *seg;
+    m_.memory().write(scratch() + kNameOffset, name.data(), name.size());
+    m_.memory().write8(scratch() + kNameOffset + uint32_t(name.size()), 0);
+
+    vpc::Regs r;
+    r.setAh(create ? fn::Create : fn::Open);
+    if (!create) r.setAl(kOpenForReading);
+    r.cx = 0;   // create: no attributes
+    r.ds = scratchSeg_;
+    r.dx = kNameOffset;
+    m_.interrupt(0x21, r);
+    if (r.carry()) {
+        bind::FarHeap(m_).free(scratchSeg_);
+        scratchSeg_ = 0;
+        return fail(errorFromDos(r.ax));
+    }
+    handle_ = r.ax;
+    buf_.clear();
+    pos_ = 0;
+    dataEnd_ = false;
+    readError_ = 0;
+    return fail(bind::err::Ok);
+}
+
+int TextFile::close() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    vpc::Regs r;
+    r.setAh(fn::Close);
+    r.bx = uint16_t(handle_);
+    handle_ = -1;
+    buf_.clear();
+    pos_ = 0;
+    m_.interrupt(0x21, r);
+    bind::FarHeap(m_).free(scratchSeg_);
+    scratchSeg_ = 0;
+    // A close can fail after the data went (the printer job could not be sent).
+    return fail(r.carry() ? errorFromDos(r.ax) : bind::err::Ok);
+}
+
+int TextFile::rewind() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    vpc::Regs r;
+    r.setAh(fn::Seek);
+    r.setAl(kSeekFromStart);
+    r.bx = uint16_t(handle_);
+    r.cx = 0;
+    r.dx = 0;
+    m_.interrupt(0x21, r);
+    if (r.carry()) return fail(errorFromDos(r.ax));
+    buf_.clear();
+    pos_ = 0;
+    dataEnd_ = false;
+    readError_ = 0;
+    return fail(bind::err::Ok);
+}
+
+int TextFile::peek(size_t ahead) {
+    while (pos_ + ahead >= buf_.size() && !dataEnd_) {
+        // Keep the unread tail, then add one block behind it.
+        buf_.erase(buf_.begin(), buf_.begin() + ptrdiff_t(pos_));
+        pos_ = 0;
+        vpc::Regs r;
+        r.setAh(fn::Read);
+        r.bx = uint16_t(handle_);
+        r.cx = kBlock;
+        r.ds = scratchSeg_;
+        r.dx = 0;
+        m_.interrupt(0x21, r);
+        if (r.carry()) {
+            readError_ = errorFromDos(r.ax);
+            dataEnd_ = true;
+            break;
+        }
+        const uint16_t got = std::min<uint16_t>(r.ax, kBlock);
+        if (got == 0) {
+            dataEnd_ = true;
+            break;
+        }
+        const size_t old = buf_.size();
+        buf_.resize(old + got);
+        m_.memory().read(scratch(), buf_.data() + old, got);
+    }
+    return pos_ + ahead < buf_.size() ? buf_[pos_ + ahead] : -1;
+}
+
+bool TextFile::eof() {
+    if (!isOpen()) return true;
+    const int c = peek(0);
+    return c < 0 || c == kCtrlZ;
+}
+
+int TextFile::next(const bind::VarRef& record) {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    if (record.size == 0) return fail(bind::err::InvalidRecord);
+    if (eof()) return fail(readError_ ? readError_ : bind::err::EndOfFile);
+
+    std::string line;
+    line.reserve(record.size);
+    bool ended = false;
+    while (line.size() < record.size) {
+        const int c = peek(0);
+        if (c < 0 || c == kCtrlZ) break;   // a last line without its line end
+        if (c == kLf) {
+            consume(1);
+            ended = true;
+            break;
+        }
+        if (c == kCr && peek(1) == kLf) {
+            consume(2);
+            ended = true;
+            break;
+        }
+        line += char(c);
+        consume(1);
+    }
+    // A line exactly as long as the record ends here, not in an empty
+    // continuation record.
+    if (!ended && line.size() == record.size) {
+        if (peek(0) == kLf) {
+            consume(1);
+        } else if (peek(0) == kCr && peek(1) == kLf) {
+            consume(2);
+        }
+    }
+    vpc::Memory& mem = m_.memory();
+    mem.write(record.addr, line.data(), line.size());
+    mem.fill(record.addr + uint32_t(line.size()), ' ', record.size - line.size());
+    return fail(bind::err::Ok);
+}
+
+int TextFile::unread() {
+    const size_t ahead = buf_.size() - pos_;
+    buf_.clear();
+    pos_ = 0;
+    dataEnd_ = false;
+    readError_ = 0;
+    if (ahead == 0) return bind::err::Ok;
+    vpc::Regs r;
+    r.setAh(fn::Seek);
+    r.setAl(kSeekFromCurrent);
+    r.bx = uint16_t(handle_);
+    const uint32_t back = uint32_t(-int32_t(ahead));
+    r.cx = uint16_t(back >> 16);
+    r.dx = uint16_t(back);
+    m_.interrupt(0x21, r);
+    return r.carry() ? errorFromDos(r.ax) : bind::err::Ok;
+}
+
+int TextFile::writeBytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const uint16_t n = uint16_t(std::min<size_t>(bytes.size(), kBlock));
+        m_.memory().write(scratch(), bytes.data(), n);
+        vpc::Regs r;
+        r.setAh(fn::Write);
+        r.bx = uint16_t(handle_);
+        r.cx = n;
+        r.ds = scratchSeg_;
+        r.dx = 0;
+        m_.interrupt(0x21, r);
+        if (r.carry()) return errorFromDos(r.ax);
+        if (r.ax < n) return bind::err::DiskFull;   // DOS reports a full disk as a short count
+        bytes.remove_prefix(n);
+    }
+    return bind::err::Ok;
+}
+
+int TextFile::append(const bind::VarRef& record) {
+    std::string text(record.size, ' ');
+    m_.memory().read(record.addr, text.data(), text.size());
+    return append(text);
+}
+
+int TextFile::append(std::string_view line) {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    if (int e = unread()) return fail(e);
+    std::string out(line.substr(0, line.find_last_not_of(' ') + 1));
+    out += "\r\n";
+    return fail(writeBytes(out));
+}
+
+}  // namespace rt

@@ -1,0 +1,95 @@
+// DOS text files of the runtime: read line by line into a record, and
+// appended to line by line.
+//
+// Every open, create, read, write, seek and close is a DOS call (INT 21h)
+// of the virtual PC, with the name and the data in its memory, so that a
+// program's DOS hooks see each of them (the mouse library watches opens
+// and closes) and the DOS layer decides where a name leads: a host file,
+// drive C or the printer device "PRN", which prints what was written to
+// it when it is closed.
+//
+// Lines: CR LF or a lone LF ends a line (a CR not followed by LF is part
+// of the line); Ctrl-Z (1Ah) ends the file; a last line without a line
+// end is still a line.  A line longer than the record continues as the
+// following records (a line exactly as long as the record is one record).
+// Appending writes the text without its trailing blanks, then CR LF.
+//
+// The file is read in blocks and the lines are cut on the host side.  A
+// scratch block of DOS memory (the transfer buffer and the name) is held
+// while the file is open and given back when it is closed.
+//
+// Every operation returns the runtime's error code (0: done) and leaves it
+// in error() for the caller to read afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binding/variable.h"
+#include "platform/core/machine.h"
+
+namespace rt {
+
+// The runtime's error code for DOS error `dosError` (AX after a carry
+// return of INT 21h).
+int errorFromDos(uint16_t dosError);
+
+class TextFile {
+public:
+    static constexpr uint16_t kRecordLength = 160;   // the program's line records
+    static constexpr uint16_t kBlock = 512;          // bytes per DOS read or write
+    static constexpr size_t kMaxName = 255;          // longer names are refused
+
+    explicit TextFile(vpc::Machine& machine) : m_(machine) {}
+    ~TextFile();   // closes a file still open
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Opens an existing file for reading.
+    int open(std::string_view name);
+    // Creates the file empty (or opens the device, such as PRN) for
+    // writing; what was written can be read back after rewind().
+    int create(std::string_view name);
+    int close();
+    // Positions the file at its start.
+    int rewind();
+
+    // Reads the next line (or the next part of a long one) into `record`,
+    // blank padded to its size.  At the end of the file: EndOfFile, and
+    // `record` is left as it was.
+    int next(const bind::VarRef& record);
+    // Appends the text of `record` (or `line`) as one line.
+    int append(const bind::VarRef& record);
+    int append(std::string_view line);
+
+    // True when no line is left to read (or no file is open).
+    bool eof();
+
+    bool isOpen() const { return handle_ >= 0; }
+    int error() const { return error_; }
+
+private:
+    int begin(std::string_view name, bool create);
+    int fail(int code) { return error_ = code; }
+    // The byte `ahead` places past the read position, or -1 past the end
+    // of the data; reads further blocks as needed.
+    int peek(size_t ahead);
+    void consume(size_t n) { pos_ += n; }
+    // Gives back bytes read ahead, so the DOS position is the read position.
+    int unread();
+    int writeBytes(std::string_view bytes);
+    uint32_t scratch() const { return uint32_t(scratchSeg_) << 4; }
+
+    vpc::Machine& m_;
+    int handle_ = -1;
+    uint16_t scratchSeg_ = 0;          // 0: none held
+    std::vector<uint8_t> buf_;         // bytes read ahead
+    size_t pos_ = 0;                   // next unread byte of buf_
+    bool dataEnd_ = false;             // DOS gave 0 bytes (or failed): no more blocks
+    int readError_ = 0;                // why reading stopped, when it failed
+    int error_ = 0;
+};
+
+}  // namespace rt
