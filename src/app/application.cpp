@@ -1,13 +1,129 @@
-// Placeholder entry until the frontends are joined in.
+// The application: command line, frontend, virtual PC, and the program
+// run on it, with the exit status each way out gives (docs/settings.md).
 #include "app/application.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/keytest.h"
+#include "frontend/headless/headless_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
+#include "platform/core/fault.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 
-int run(int, char**) {
-    std::fprintf(stderr, "editdem: not built yet\n");
-    return 1;
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kStartFailed = 1;
+constexpr int kRunTimeError = 3;
+
+// What runs on the PC: the key test, until the demo program exists.
+int runProgram(vpc::Pc& pc) { return runKeytest(pc.machine()); }
+
+std::string currentDirectory() {
+    std::vector<char> buf(4096);
+    if (getcwd(buf.data(), buf.size())) return buf.data();
+    return ".";
+}
+
+int runHeadless(const Options& o, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "editdem: cannot read the script %s: %s\n", path.c_str(), std::strerror(errno));
+        return headless::kScriptError;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    headless::ParseResult parsed = headless::parseScript(text.str());
+    if (!parsed.errors.empty()) {
+        for (const headless::ScriptError& e : parsed.errors)
+            std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.line, e.message.c_str());
+        return headless::kScriptError;
+    }
+
+    headless::HeadlessOptions ho;
+    ho.start = o.clock.value_or(headless::kDefaultStart);
+    ho.scriptName = path;
+    headless::HeadlessFrontend fe(std::move(parsed.script), ho, std::cout, std::cerr);
+    std::unique_ptr<vpc::Pc> pc;
+    int status = fe.run(
+        [&] {
+            pc = std::make_unique<vpc::Pc>(fe, o.settings);
+            return runProgram(*pc);
+        },
+        [&] {
+            if (pc) pc->machine().present();
+        });
+    std::cout.flush();
+    return status;
+}
+
+int runTerminal(const Options& o) {
+    terminal::TerminalOptions to = terminal::TerminalOptions::fromEnvironment();
+    to.mouse = o.settings.mouse;
+    auto opened = terminal::TerminalFrontend::open(to);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "%s\n", why->c_str());   // a whole sentence that names editdem
+        return kStartFailed;
+    }
+    auto fe = std::move(std::get<std::unique_ptr<terminal::TerminalFrontend>>(opened));
+    int code = 0;
+    std::string fault;
+    try {
+        vpc::Pc pc(*fe, o.settings);
+        code = runProgram(pc);
+    } catch (const vpc::MachineExit& e) {
+        code = e.code;
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    fe->restore();   // gives the terminal back before anything is printed
+    if (!fault.empty()) {
+        std::fprintf(stderr, "editdem: the program stopped on an error: %s\n", fault.c_str());
+        return kRunTimeError;
+    }
+    return code;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (const auto* err = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "editdem: %s\n\n%s", err->message.c_str(), usageText().c_str());
+        return kUsageStatus;
+    }
+    Options o = std::get<Options>(parsed);
+    if (o.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("editdem %s\n", kVersion);
+        return 0;
+    }
+    if (!o.keytest) {
+        std::fputs(
+            "editdem: the demo program is not built yet.\n"
+            "Try `editdem --keytest`: it shows the keystrokes, shift flags and mouse\n"
+            "positions your terminal sends, as the PC sees them (Esc twice leaves).\n",
+            stderr);
+        return kUsageStatus;
+    }
+    o.settings.startDir = currentDirectory();
+    if (o.headlessScript) return runHeadless(o, *o.headlessScript);
+    return runTerminal(o);
 }
 
 }  // namespace app

@@ -38,6 +38,20 @@ private:
     uint64_t now_ = 0;
 };
 
+// The PC's timer tick: 65536 clocks of the 1,193,182 Hz timer chip,
+// about 18.2 a second.
+inline constexpr uint64_t kPitHz = 1193182;
+inline constexpr uint64_t kTickDivisor = 65536;
+// Whole ticks elapsed at `us` microseconds.
+constexpr uint64_t ticksAt(uint64_t us) {
+    return uint64_t((unsigned __int128)(us) * kPitHz / (kTickDivisor * 1000000ull));
+}
+// The first microsecond at which `tick` ticks have elapsed.
+constexpr uint64_t tickTimeUs(uint64_t tick) {
+    unsigned __int128 num = (unsigned __int128)(tick) * kTickDivisor * 1000000ull;
+    return uint64_t((num + kPitHz - 1) / kPitHz);
+}
+
 // "YYYY-MM-DDTHH:MM:SS"; no value for anything else or an impossible date.
 std::optional<CivilTime> parseCivilTime(std::string_view text);
 

@@ -25,6 +25,10 @@ constexpr uint16_t kUnmodelledBase = 0xE000;   // F000:E000+n: default vector n
 // computes, so a busy program still sees typed keys without a system call
 // on every interrupt.
 constexpr uint64_t kPollIntervalUs = 10000;
+// ... or after this many safe points, so that on virtual time (where the
+// clock stands still while the program computes) a program that never
+// waits still reaches the frontend.
+constexpr unsigned kPollSafePoints = 1000;
 // The screen is shown at most this often while the program computes.
 constexpr uint64_t kPresentIntervalUs = 40000;
 
@@ -131,19 +135,6 @@ void Machine::out(uint16_t port, uint8_t value) {
     ports_.out(port, value);
 }
 
-uint64_t Machine::ticksElapsed() const {
-    // ticks = t * PIT / 65536, in integers: t in microseconds.
-    unsigned __int128 t = nowUs();
-    return uint64_t(t * kPitHz / (kTickDivisor * 1000000ull));
-}
-
-uint64_t Machine::tickTimeUs(uint64_t tick) const {
-    unsigned __int128 n = tick;
-    // The first microsecond at which `tick` ticks have elapsed.
-    unsigned __int128 num = n * kTickDivisor * 1000000ull;
-    return uint64_t((num + kPitHz - 1) / kPitHz);
-}
-
 void Machine::setDefaultTimerHandlers(FarPtr int08, FarPtr int1c) {
     defaultInt08_ = int08;
     defaultInt1c_ = int1c;
@@ -157,16 +148,21 @@ void Machine::push(const InputEvent& event) { input_.push_back(event); }
 
 void Machine::pollFrontend() {
     uint64_t now = nowUs();
-    if (now - lastPollUs_ < kPollIntervalUs && lastPollUs_ != 0) return;
+    if (now - lastPollUs_ < kPollIntervalUs && lastPollUs_ != 0 && ++safePointsSincePoll_ < kPollSafePoints) return;
     lastPollUs_ = now;
+    safePointsSincePoll_ = 0;
     frontend_.waitForInput(now, *this);
+}
+
+void Machine::deliverDue() {
+    pollFrontend();
+    deliverInput();
+    deliverTicks();
 }
 
 void Machine::safePoint() {
     if (inIrq_) return;
-    pollFrontend();
-    deliverInput();
-    deliverTicks();
+    deliverDue();
     uint64_t now = nowUs();
     if (now - lastPresentUs_ >= kPresentIntervalUs) present();
 }
@@ -233,7 +229,7 @@ void Machine::waitForInput(WaitKind kind) {
     // A handler of a hardware interrupt cannot wait: nothing could be
     // delivered until it returns.
     if (inIrq_) return;
-    safePoint();
+    deliverDue();
     // Input that a device could take is delivered by now; what is left
     // waits for room (a full keyboard buffer), so sleeping is right then.
     if (!input_.empty() && !inputBlocked_) return;

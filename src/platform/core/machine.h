@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/clocks.h"
 #include "platform/core/far_ptr.h"
 #include "platform/core/memory.h"
 #include "platform/core/ports.h"
@@ -59,9 +60,7 @@ enum class WaitKind {
 
 class Machine : private InputSink {
 public:
-    // The period of the 18.2 Hz timer tick: 65536 PIT clocks.
-    static constexpr uint64_t kPitHz = 1193182;
-    static constexpr uint64_t kTickDivisor = 65536;
+    static constexpr uint64_t kPitHz = vpc::kPitHz;
     // A time-slice release sleeps at most this long when no tick is due.
     static constexpr uint64_t kTimeSliceNapUs = 500000;
     // Ticks delivered at once after a long sleep; older ones are counted
@@ -117,8 +116,8 @@ public:
     CivilTime startTime() const { return frontend_.clock().startTime(); }
     // Timer ticks since the machine started (the number the clock says,
     // whether or not they have been delivered yet).
-    uint64_t ticksElapsed() const;
-    uint64_t tickTimeUs(uint64_t tick) const;
+    uint64_t ticksElapsed() const { return ticksAt(nowUs()); }
+    static uint64_t tickTimeUs(uint64_t tick) { return vpc::tickTimeUs(tick); }
 
     // The BIOS tells which timer handlers are its own, so the machine knows
     // whether anybody else needs ticks while the program sleeps.
@@ -152,6 +151,7 @@ public:
 
 private:
     void push(const InputEvent& event) override;
+    void deliverDue();   // poll, input, ticks: a safe point without presenting
     void deliverInput();
     void deliverTicks();
     void raiseHardware(uint8_t n);
@@ -178,6 +178,7 @@ private:
     bool inIrq_ = false;
     uint64_t lastPresentUs_ = 0;
     uint64_t lastPollUs_ = 0;
+    unsigned safePointsSincePoll_ = 0;
     std::unique_ptr<FILE, int (*)(FILE*)> traceFile_{nullptr, &fclose};
 };
 

@@ -1,0 +1,200 @@
+// Command-line parsing; see command_line.h and docs/settings.md.
+#include "app/command_line.h"
+
+#include <charconv>
+
+#include "platform/core/clocks.h"
+
+namespace app {
+
+namespace {
+
+using Error = std::optional<std::string>;
+
+std::optional<unsigned long> number(const std::string& s, unsigned long max) {
+    unsigned long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v > max) return std::nullopt;
+    return v;
+}
+
+Error nonEmpty(const std::string& v, std::string& into) {
+    if (v.empty()) return "needs a value";
+    into = v;
+    return std::nullopt;
+}
+
+// "5", "6.22", "3.3" (= 3.30, as DOS shows it).
+Error dosVersion(const std::string& v, vpc::Settings& s) {
+    size_t dot = v.find('.');
+    auto major = number(v.substr(0, dot), 9);
+    std::optional<unsigned long> minor = 0ul;
+    if (dot != std::string::npos) {
+        std::string m = v.substr(dot + 1);
+        minor = m.size() <= 2 ? number(m, 99) : std::nullopt;
+        if (minor && m.size() == 1) *minor *= 10;
+    }
+    if (!major || *major < 2 || !minor) return "is a DOS version from 2 to 9, such as 5, 6.22 or 3.3";
+    s.dosMajor = uint8_t(*major);
+    s.dosMinor = uint8_t(*minor);
+    return std::nullopt;
+}
+
+struct OptionDef {
+    const char* name;
+    const char* value;   // nullptr: a flag without a value
+    Error (*apply)(Options&, const std::string&);
+    const char* help;
+};
+
+// Every option, in the order --help lists them.
+constexpr OptionDef kOptions[] = {
+    {"--keytest", nullptr, [](Options& o, const std::string&) -> Error { o.keytest = true; return std::nullopt; },
+     "show what the terminal sends: keystroke words, shift flags, mouse (Esc twice leaves)"},
+    {"--headless", "SCRIPT",
+     [](Options& o, const std::string& v) -> Error {
+         std::string path;
+         if (auto e = nonEmpty(v, path)) return e;
+         o.headlessScript = path;
+         return std::nullopt;
+     },
+     "run on virtual time, driven by SCRIPT; screens go to standard output"},
+    {"--clock", "YYYY-MM-DDTHH:MM:SS",
+     [](Options& o, const std::string& v) -> Error {
+         o.clock = vpc::parseCivilTime(v);
+         if (!o.clock) return "is a date and time such as 1994-06-01T09:00:00";
+         return std::nullopt;
+     },
+     "where virtual time starts (headless only; default 1994-06-01T09:00:00)"},
+    {"--seed", "N",
+     [](Options& o, const std::string& v) -> Error {
+         auto n = number(v, 0xFFFFFFFFul);
+         if (!n) return "is a number from 0 to 4294967295";
+         o.settings.seed = uint32_t(*n);
+         return std::nullopt;
+     },
+     "seed for everything random"},
+    {"--adapter", "cga|ega|vga",
+     [](Options& o, const std::string& v) -> Error {
+         if (v == "cga") o.settings.adapter = vpc::Adapter::Cga;
+         else if (v == "ega") o.settings.adapter = vpc::Adapter::Ega;
+         else if (v == "vga") o.settings.adapter = vpc::Adapter::Vga;
+         else return "is cga, ega or vga";
+         return std::nullopt;
+     },
+     "the display adapter the PC reports (default: the frontend's, CGA in a terminal)"},
+    {"--ems", "PAGES",
+     [](Options& o, const std::string& v) -> Error {
+         auto n = number(v, 2048);
+         if (!n) return "is a number of 16 KiB pages from 0 to 2048";
+         o.settings.emsPages = unsigned(*n);
+         return std::nullopt;
+     },
+     "expanded memory in 16 KiB pages, 0 for none"},
+    {"--no-mouse", nullptr,
+     [](Options& o, const std::string&) -> Error { o.settings.mouse = false; return std::nullopt; },
+     "no mouse driver: INT 33h points at an IRET"},
+    {"--no-host-services", nullptr,
+     [](Options& o, const std::string&) -> Error { o.settings.windowsServices = false; return std::nullopt; },
+     "no DOS-box services on INT 2Fh (clipboard, time-slice release)"},
+    {"--dos-version", "N[.M]", [](Options& o, const std::string& v) { return dosVersion(v, o.settings); },
+     "the DOS version the PC reports"},
+    {"--printer", "CMD-OR-FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.printer); },
+     "command (run without a shell) or file that receives what goes to PRN"},
+    {"--data-dir", "DIR", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.dataDir); },
+     "per-user data directory; drive C:\\ is its folder C"},
+    {"--font", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.fontFile); },
+     "PSF font loaded as the character generator's ROM font"},
+    {"--trace", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.traceFile); },
+     "append a line for every call the virtual PC does not model to FILE"},
+    {"--help", nullptr, [](Options& o, const std::string&) -> Error { o.help = true; return std::nullopt; },
+     "this text"},
+    {"--version", nullptr, [](Options& o, const std::string&) -> Error { o.version = true; return std::nullopt; },
+     "the version"},
+};
+
+// One option of the usage text: the option, then its help from column
+// 32, wrapped at 79 columns.
+std::string wrapped(std::string option, const std::string& help) {
+    constexpr size_t kHelpColumn = 32, kWidth = 79;
+    std::string out;
+    std::string line = option.size() + 1 < kHelpColumn ? option + std::string(kHelpColumn - option.size(), ' ')
+                                                       : option + "\n" + std::string(kHelpColumn, ' ');
+    size_t lineStart = line.rfind('\n') == std::string::npos ? 0 : line.rfind('\n') + 1;
+    size_t pos = 0;
+    while (pos < help.size()) {
+        size_t end = help.find(' ', pos);
+        if (end == std::string::npos) end = help.size();
+        std::string word = help.substr(pos, end - pos);
+        bool empty = line.size() - lineStart == kHelpColumn;
+        if (!empty && line.size() - lineStart + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line = std::string(kHelpColumn, ' ');
+            lineStart = 0;
+            empty = true;
+        }
+        line += (empty ? "" : " ") + word;
+        pos = end + 1;
+    }
+    return out + line + "\n";
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "-h") arg = "--help";
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const OptionDef* def = nullptr;
+        for (const OptionDef& s : kOptions)
+            if (arg == s.name) def = &s;
+        if (!def) {
+            if (arg.rfind("-", 0) == 0) return UsageError{"unknown option " + arg};
+            return UsageError{"unexpected argument '" + arg + "'"};
+        }
+        std::string value;
+        if (def->value) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return UsageError{arg + " needs " + def->value};
+            }
+        } else if (inlineValue) {
+            return UsageError{arg + " takes no value"};
+        }
+        if (auto err = def->apply(o, value)) return UsageError{arg + " " + *err};
+    }
+    if (o.clock && !o.headlessScript) return UsageError{"--clock sets virtual time, which only --headless runs have"};
+    return o;
+}
+
+std::string usageText() {
+    std::string text =
+        "usage: editdem [OPTIONS]\n"
+        "Runs the demo program on a virtual PC in this terminal, or headless on\n"
+        "a script.\n\n";
+    const vpc::Settings d;
+    for (const OptionDef& s : kOptions) {
+        std::string help = s.help;
+        std::string name = s.name;
+        if (name == "--seed") help += " (default " + std::to_string(d.seed) + ")";
+        if (name == "--ems") help += " (default " + std::to_string(d.emsPages) + ")";
+        if (name == "--dos-version")
+            help += " (default " + std::to_string(d.dosMajor) + "." + (d.dosMinor < 10 ? "0" : "") +
+                    std::to_string(d.dosMinor) + ")";
+        if (name == "--font") help += " (default " + d.fontFile + ")";
+        text += wrapped(std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : ""), help);
+    }
+    text += "\nEvery option and its default: docs/settings.md.  The script language:\ndocs/headless.md.\n";
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+// Draws the PC's text screen on a terminal.
+//
+// The renderer keeps a copy of what the terminal shows, cell by cell, and
+// for each frame writes only the cells that changed, then the cursor.  It
+// writes into a string, which the frontend sends in one write: the
+// renderer itself never touches a terminal, so tests read its bytes.
+//
+// Every character goes through code page 437's glyphs (01h-1Fh and 7Fh
+// as the PC's symbols, 00h and FFh blank): no byte of text memory reaches
+// the terminal as a control character.  Colours are the PC's sixteen, as
+// the VGA's exact RGB values on a true-colour terminal and as the sixteen
+// ANSI colours otherwise (bright ones through 90-97 and 100-107).  The
+// PC screen sits at the top left of a larger terminal; on a smaller one a
+// one-line message says what size is needed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frontend_interface.h"
+
+namespace terminal {
+
+enum class ColorMode : uint8_t { Ansi16, TrueColor };
+// How the cursor's shape is set: DECSCUSR, or the Linux console's own
+// "CSI ? n c".
+enum class CursorStyle : uint8_t { Decscusr, LinuxConsole };
+
+struct RendererOptions {
+    ColorMode color = ColorMode::Ansi16;
+    CursorStyle cursor = CursorStyle::Decscusr;
+    // Wrap long frames in synchronized-output mode 2026, so a terminal
+    // that knows it shows each frame whole (others ignore the mode).
+    bool synchronizedOutput = true;
+};
+
+class ScreenRenderer {
+public:
+    explicit ScreenRenderer(RendererOptions options = {});
+
+    // The terminal's size in cells (0: unknown, taken as large enough).
+    // The next frame redraws everything.
+    void setTerminalSize(int cols, int rows);
+    // The terminal's contents are unknown (another program had it, it was
+    // reset): the next frame redraws everything.
+    void invalidate();
+    // Appends what makes the terminal show `view`; nothing when it does.
+    void render(const vpc::ScreenView& view, std::string& out);
+    // Draws the last view again, as far as it is not shown (after a
+    // resize or invalidate()).
+    void rerender(std::string& out);
+
+    // The line shown on a terminal smaller than the PC screen.
+    static std::string tooSmallMessage(int needCols, int needRows, int cols, int rows);
+
+private:
+    enum class Shape : uint8_t { Underline, Block };
+    static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+
+    void draw(std::string& out);
+    void drawTooSmall(std::string& out);
+    void drawCells(std::string& body);
+    void drawCursor(std::string& body);
+    void moveTo(int row, int col, std::string& out);
+    void setLook(uint32_t look, std::string& out);
+    uint32_t lookAt(int index) const;
+
+    RendererOptions options_;
+    std::array<std::string, 256> glyphs_;
+    int termCols_ = 0, termRows_ = 0;
+
+    // The last view, copied, so a resize can redraw it.
+    vpc::ScreenView view_;
+    std::vector<uint8_t> cells_;
+    bool haveView_ = false;
+
+    // What the terminal shows.
+    std::vector<uint32_t> shown_;       // per cell: glyph, colours and blink
+    bool shownValid_ = false;           // false: redraw everything
+    bool messageShown_ = false;
+    int messageCols_ = 0, messageRows_ = 0;
+    int curRow_ = -1, curCol_ = -1;     // where the terminal's cursor is (-1: unknown)
+    uint32_t curLook_ = kUnknown;       // the colours in force
+    std::optional<bool> cursorVisible_;
+    std::optional<Shape> cursorShape_;
+};
+
+}  // namespace terminal

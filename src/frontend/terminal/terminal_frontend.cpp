@@ -1,0 +1,235 @@
+// The terminal frontend; see terminal_frontend.h.
+#include "frontend/terminal/terminal_frontend.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/terminal/osc52.h"
+#include "platform/core/fault.h"
+
+namespace terminal {
+
+namespace {
+
+// Counts what is pushed, so a wait knows whether input arrived.
+class CountingSink : public vpc::InputSink {
+public:
+    explicit CountingSink(vpc::InputSink& inner) : inner_(inner) {}
+    void push(const vpc::InputEvent& e) override {
+        ++count;
+        inner_.push(e);
+    }
+    size_t count = 0;
+
+private:
+    vpc::InputSink& inner_;
+};
+
+// The exit status of a program whose terminal hung up, as SIGHUP's.
+constexpr int kHangUpStatus = 128 + SIGHUP;
+
+int pollTimeoutMs(uint64_t wakeAt, uint64_t now) {
+    if (wakeAt == UINT64_MAX) return -1;
+    if (wakeAt <= now) return 0;
+    const uint64_t ms = (wakeAt - now + 999) / 1000;
+    return ms > uint64_t(INT_MAX) ? INT_MAX : int(ms);
+}
+
+std::string envOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+TerminalOptions TerminalOptions::fromEnvironment() {
+    TerminalOptions o;
+    o.term = envOrEmpty("TERM");
+    o.colorTerm = envOrEmpty("COLORTERM");
+    return o;
+}
+
+std::variant<std::unique_ptr<TerminalFrontend>, std::string> TerminalFrontend::open(const TerminalOptions& options) {
+    auto tty = Tty::open(options.ttyPath.c_str());
+    if (auto* error = std::get_if<std::string>(&tty))
+        return "editdem needs a terminal to show the PC on, and there is none (" + *error +
+               "). Run it from a terminal, or use --headless to run a script without one.";
+    auto& t = std::get<std::unique_ptr<Tty>>(tty);
+    auto guard = TerminalGuard::create(t->fd(), t->original(), t->raw());
+    if (auto* error = std::get_if<std::string>(&guard)) return "editdem cannot set up the terminal: " + *error;
+    auto frontend = std::unique_ptr<TerminalFrontend>(
+        new TerminalFrontend(options, std::move(t), std::move(std::get<std::unique_ptr<TerminalGuard>>(guard))));
+    frontend->probe();
+    return frontend;
+}
+
+TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_ptr<Tty> tty,
+                                   std::unique_ptr<TerminalGuard> guard)
+    : options_(options),
+      tty_(std::move(tty)),
+      guard_(std::move(guard)),
+      renderer_(RendererOptions{isTrueColor(options.colorTerm) ? ColorMode::TrueColor : ColorMode::Ansi16,
+                                isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole
+                                                                 : CursorStyle::Decscusr,
+                                true}) {
+    modes_.mouse = options.mouse;
+    modes_.cursor = isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
+    guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
+    guard_->apply();
+    const Tty::Size size = tty_->size();
+    renderer_.setTerminalSize(size.cols, size.rows);
+}
+
+TerminalFrontend::~TerminalFrontend() { restore(); }
+
+void TerminalFrontend::probe() {
+    if (isLinuxConsoleName(options_.term)) {
+        // The console knows neither protocol; it tells its shift state.
+        if (tty_->linuxShiftState()) {
+            const Tty* tty = tty_.get();
+            translator_.setShiftStateReader([tty] { return tty->linuxShiftState(); });
+        }
+        return;
+    }
+    write(kFeatureQuery);
+    FeatureProbe probe;
+    const uint64_t until = clock_.nowUs() + uint64_t(options_.probeTimeoutMs) * 1000;
+    std::vector<TermEvent> events;
+    while (!probe.complete()) {
+        const uint64_t now = clock_.nowUs();
+        if (now >= until) break;
+        pollfd fd{tty_->fd(), POLLIN, 0};
+        if (poll(&fd, 1, pollTimeoutMs(until, now)) <= 0) continue;
+        char buf[512];
+        const long n = tty_->read(buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) continue;
+        events.clear();
+        decoder_.feed(std::string_view(buf, size_t(n)), events);
+        for (TermEvent& e : events)
+            if (!probe.take(e)) early_.push_back(std::move(e));
+    }
+    // The restore sequence learns the protocol before it is switched on:
+    // popping flags never pushed is harmless, the reverse is not.
+    modes_.keyboard = probe.keyboard();
+    guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
+    write(keyboardSetup(modes_.keyboard));
+    translator_.setKittyEvents(modes_.keyboard == KeyboardProtocol::Kitty);
+}
+
+void TerminalFrontend::write(std::string_view bytes) {
+    if (!bytes.empty()) tty_->write(bytes);
+}
+
+void TerminalFrontend::deliver(std::vector<TermEvent>& events, vpc::InputSink& sink) {
+    for (const TermEvent& e : events) translator_.translate(e, sink);
+    events.clear();
+    if (translator_.takePasteTruncated()) ringBell();   // the rest of the paste was dropped
+}
+
+void TerminalFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
+    CountingSink counting(sink);
+    std::vector<TermEvent> events;
+    while (!early_.empty()) {
+        events.push_back(std::move(early_.front()));
+        early_.pop_front();
+    }
+    deliver(events, counting);
+    if (counting.count > 0 || restored_) return;
+
+    for (;;) {
+        uint64_t now = clock_.nowUs();
+        uint64_t wakeAt = deadlineUs;
+        if (decoder_.pending()) wakeAt = std::min(wakeAt, lastByteUs_ + kEscTimeoutUs);
+        pollfd fds[2] = {{tty_->fd(), POLLIN, 0}, {guard_->wakeFd(), POLLIN, 0}};
+        const int ready = poll(fds, 2, pollTimeoutMs(wakeAt, now));
+        if (ready < 0 && errno != EINTR) throw vpc::PlatformFault(std::string("poll: ") + std::strerror(errno));
+        now = clock_.nowUs();
+        if (ready > 0 && (fds[1].revents & POLLIN)) handleWakes();
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[4096];
+            const long n = tty_->read(buf, sizeof buf);
+            if (n == 0) throw vpc::MachineExit{kHangUpStatus};   // the terminal is gone
+            if (n > 0) {
+                lastByteUs_ = now;
+                decoder_.feed(std::string_view(buf, size_t(n)), events);
+                deliver(events, counting);
+            }
+        }
+        if (decoder_.pending() && now >= lastByteUs_ + kEscTimeoutUs) {
+            decoder_.flush(events);
+            deliver(events, counting);
+        }
+        if (counting.count > 0 || now >= deadlineUs) return;
+    }
+}
+
+void TerminalFrontend::handleWakes() {
+    const unsigned wakes = guard_->takeWakes();
+    if (!wakes || suspended_ || restored_) return;
+    // After a resize or a stop the terminal's contents are unknown.
+    redrawAll();
+}
+
+void TerminalFrontend::redrawAll() {
+    const Tty::Size size = tty_->size();
+    renderer_.setTerminalSize(size.cols, size.rows);
+    std::string out;
+    renderer_.rerender(out);
+    write(out);
+}
+
+void TerminalFrontend::present(const vpc::ScreenView& screen) {
+    translator_.setScreenSize(screen.cols, screen.rows);
+    std::string out;
+    renderer_.render(screen, out);
+    // While another program has the terminal the frame is only kept; it
+    // is drawn whole on resume.
+    if (!suspended_ && !restored_) write(out);
+}
+
+void TerminalFrontend::setTone(unsigned hz) {
+    const bool starts = hz != 0 && tone_ == 0;
+    tone_ = hz;
+    if (starts) ringBell();
+}
+
+void TerminalFrontend::ringBell() {
+    if (suspended_ || restored_) return;
+    const uint64_t now = clock_.nowUs();
+    if (lastBellUs_ && now - *lastBellUs_ < kBellIntervalUs) return;
+    lastBellUs_ = now;
+    write("\a");
+}
+
+bool TerminalFrontend::copyToClipboard(std::string_view utf8) {
+    if (suspended_ || restored_) return false;
+    auto seq = clipboardSequence(utf8);
+    if (!seq) return false;
+    return tty_->write(*seq);
+}
+
+void TerminalFrontend::suspend() {
+    if (suspended_ || restored_) return;
+    guard_->restore();
+    suspended_ = true;
+}
+
+void TerminalFrontend::resume() {
+    if (!suspended_ || restored_) return;
+    suspended_ = false;
+    guard_->apply();
+    redrawAll();
+}
+
+void TerminalFrontend::restore() {
+    if (restored_) return;
+    restored_ = true;
+    guard_->restore();
+}
+
+}  // namespace terminal

@@ -1,0 +1,34 @@
+// The terminal's mode sequences; see terminal_modes.h.
+#include "frontend/terminal/terminal_modes.h"
+
+namespace terminal {
+
+std::string keyboardSetup(KeyboardProtocol keyboard) {
+    switch (keyboard) {
+        case KeyboardProtocol::Kitty: return "\x1b[>" + std::to_string(kKittyFlags) + "u";
+        case KeyboardProtocol::ModifyOtherKeys: return "\x1b[>4;2m";
+        case KeyboardProtocol::Legacy: break;
+    }
+    return {};
+}
+
+std::string setupSequence(const TerminalModes& modes) {
+    std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+    if (modes.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    return s + keyboardSetup(modes.keyboard);
+}
+
+std::string restoreSequence(const TerminalModes& modes) {
+    std::string s;
+    // The kitty flags are kept per screen: popped before leaving the
+    // alternate screen.
+    if (modes.keyboard == KeyboardProtocol::Kitty) s += "\x1b[<u";
+    if (modes.keyboard == KeyboardProtocol::ModifyOtherKeys) s += "\x1b[>4m";
+    if (modes.mouse) s += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+    s += "\x1b[?2004l\x1b[?2026l\x1b[0m";
+    s += modes.cursor == CursorStyle::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
+    return s;
+}
+
+}  // namespace terminal

@@ -1,0 +1,42 @@
+// The modes the frontend switches the terminal into, and the sequences
+// that switch them on and back off.  The restore sequence undoes every
+// mode the setup sequence sets, whichever of them the terminal knew.
+#pragma once
+
+#include <string>
+
+#include "frontend/terminal/screen_renderer.h"
+
+namespace terminal {
+
+enum class KeyboardProtocol : uint8_t { Legacy, ModifyOtherKeys, Kitty };
+
+// The kitty protocol's enhancements asked for: disambiguate escape codes,
+// report event types (repeats and releases), report all keys as escape
+// codes (so the modifier keys themselves are seen), report associated
+// text (what the host's layout types with the key).
+inline constexpr unsigned kKittyFlags = 1 | 2 | 8 | 16;
+
+struct TerminalModes {
+    bool mouse = true;
+    KeyboardProtocol keyboard = KeyboardProtocol::Legacy;
+    CursorStyle cursor = CursorStyle::Decscusr;
+};
+
+// What switches the keyboard protocol on (empty for Legacy).
+std::string keyboardSetup(KeyboardProtocol keyboard);
+// Alternate screen, autowrap off, bracketed paste, mouse reports (button
+// presses 1000, motion with a button held 1002, in SGR form 1006) and the
+// keyboard protocol.
+std::string setupSequence(const TerminalModes& modes);
+// Everything back: keyboard protocol popped, mouse and paste off,
+// synchronized output ended, colours reset, cursor shape default and
+// visible, autowrap on, main screen.
+std::string restoreSequence(const TerminalModes& modes);
+
+// Asks for the kitty protocol's flags and then the primary device
+// attributes, which every terminal answers: when that answer comes, any
+// kitty answer has come before it.
+inline constexpr std::string_view kFeatureQuery = "\x1b[?u\x1b[c";
+
+}  // namespace terminal

@@ -1,0 +1,87 @@
+// The command line: every option reaches its setting, bad ones are usage
+// errors with a reason.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/command_line.h"
+
+namespace app {
+namespace {
+
+Options parse(std::vector<std::string> args) {
+    auto r = parseCommandLine(args);
+    EXPECT_TRUE(std::holds_alternative<Options>(r))
+        << (r.index() == 1 ? std::get<UsageError>(r).message : std::string());
+    return r.index() == 0 ? std::get<Options>(r) : Options{};
+}
+
+TEST(CommandLine, OptionsReachTheirSettings) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const Options&)> holds;
+    };
+    const Case cases[] = {
+        {{}, [](const Options& o) {
+             vpc::Settings d;
+             return !o.keytest && !o.headlessScript && !o.clock && !o.settings.adapter &&
+                    o.settings.emsPages == d.emsPages && o.settings.mouse && o.settings.windowsServices;
+         }},
+        {{"--keytest", "--headless", "s.txt"},
+         [](const Options& o) { return o.keytest && o.headlessScript == "s.txt"; }},
+        {{"--headless=s.txt", "--clock", "2001-02-03T04:05:06", "--seed=42"},
+         [](const Options& o) {
+             return o.clock && o.clock->year == 2001 && o.clock->second == 6 && o.settings.seed == 42;
+         }},
+        {{"--adapter", "ega"}, [](const Options& o) { return o.settings.adapter == vpc::Adapter::Ega; }},
+        {{"--ems=0", "--no-mouse", "--no-host-services"},
+         [](const Options& o) { return o.settings.emsPages == 0 && !o.settings.mouse && !o.settings.windowsServices; }},
+        {{"--dos-version", "6.22"}, [](const Options& o) { return o.settings.dosMajor == 6 && o.settings.dosMinor == 22; }},
+        {{"--dos-version", "3.3"}, [](const Options& o) { return o.settings.dosMajor == 3 && o.settings.dosMinor == 30; }},
+        {{"--dos-version", "4"}, [](const Options& o) { return o.settings.dosMajor == 4 && o.settings.dosMinor == 0; }},
+        {{"--printer", "lp -d office", "--data-dir", "/d", "--font", "f.psf", "--trace", "t.log"},
+         [](const Options& o) {
+             return o.settings.printer == "lp -d office" && o.settings.dataDir == "/d" &&
+                    o.settings.fontFile == "f.psf" && o.settings.traceFile == "t.log";
+         }},
+        {{"-h"}, [](const Options& o) { return o.help; }},
+        {{"--version"}, [](const Options& o) { return o.version; }},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_TRUE(c.holds(parse(c.args))) << joined;
+    }
+}
+
+TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"script.txt"}, "unexpected argument 'script.txt'"},
+        {{"--headless"}, "--headless needs SCRIPT"},
+        {{"--headless="}, "--headless needs a value"},
+        {{"--keytest=yes"}, "takes no value"},
+        {{"--adapter", "hercules"}, "cga, ega or vga"},
+        {{"--ems", "2049"}, "0 to 2048"},
+        {{"--ems", "-1"}, "0 to 2048"},
+        {{"--seed", "4294967296"}, "0 to 4294967295"},
+        {{"--dos-version", "1.0"}, "DOS version"},
+        {{"--dos-version", "5.123"}, "DOS version"},
+        {{"--dos-version", "x"}, "DOS version"},
+        {{"--headless", "s", "--clock", "1994-02-30T00:00:00"}, "date and time"},
+        {{"--clock", "1994-06-01T09:00:00"}, "only --headless"},
+    };
+    for (const Case& c : cases) {
+        auto r = parseCommandLine(c.args);
+        ASSERT_EQ(r.index(), 1u) << c.args[0];
+        EXPECT_NE(std::get<UsageError>(r).message.find(c.reason), std::string::npos)
+            << c.args[0] << " -> " << std::get<UsageError>(r).message;
+    }
+}
+
+}  // namespace
+}  // namespace app

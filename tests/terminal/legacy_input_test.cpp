@@ -1,0 +1,221 @@
+// Legacy terminal input: characters, control bytes, the classic escape
+// sequences with xterm's and rxvt's modifiers, modifyOtherKeys, Alt as an
+// ESC prefix, and how the latch holds the reported modifiers.
+#include <gtest/gtest.h>
+
+#include "event_notation.h"
+
+namespace terminal {
+namespace {
+
+using testing::Pipeline;
+
+struct Case {
+    const char* bytes;
+    const char* events;
+};
+
+void expectAll(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        Pipeline p;
+        EXPECT_EQ(p.feed(c->bytes), c->events) << ::testing::PrintToString(std::string(c->bytes));
+        EXPECT_FALSE(p.decoder.pending()) << ::testing::PrintToString(std::string(c->bytes));
+    }
+}
+
+TEST(LegacyInput, CharactersAndControlBytes) {
+    const Case cases[] = {
+        {"a", "+a -a"},
+        {"A", "+LShift +a -a"},
+        {"!", "+LShift +1 -1"},
+        {" ", "+Space -Space"},
+        {"\x01", "+Ctrl +a -a"},
+        {"\x1a", "+Ctrl +z -z"},
+        {"\r", "+Enter -Enter"},
+        {"\n", "+Ctrl +Enter -Enter"},   // LF is the PC's own Ctrl-Enter character
+        {"\t", "+Tab -Tab"},
+        {"\x7f", "+Backspace -Backspace"},
+        {"\x08", "+Backspace -Backspace"},
+        {"\x00", "+Ctrl +Space -Space"},
+        {"\x1f", "+Ctrl +- --"},
+        // UTF-8 through code page 437: a key where the US layout has one,
+        // else a character; characters the code page lacks are dropped.
+        {"\xc3\xa9", "c82"},             // é
+        {"\xe2\x98\xba", "c01"},         // ☺, the PC's glyph for 01h
+        {"\xc2\xbd", "cAB"},             // ½
+        {"\xe2\x82\xac", ""},            // €
+        {"\xff" "a", "+a -a"},           // a broken byte is dropped, the next kept
+    };
+    // "\x00" needs its length spelt out.
+    for (const Case& c : cases) {
+        Pipeline p;
+        std::string bytes = c.bytes[0] ? std::string(c.bytes) : std::string(1, '\0');
+        EXPECT_EQ(p.feed(bytes), c.events) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(LegacyInput, CursorEditingAndFunctionKeys) {
+    const Case cases[] = {
+        {"\x1b[A", "+Up -Up"},             {"\x1bOB", "+Down -Down"},
+        {"\x1b[H", "+Home -Home"},         {"\x1bOF", "+End -End"},
+        {"\x1b[1~", "+Home -Home"},        {"\x1b[4~", "+End -End"},
+        {"\x1b[7~", "+Home -Home"},        {"\x1b[8~", "+End -End"},
+        {"\x1b[2~", "+Ins -Ins"},          {"\x1b[3~", "+Del -Del"},
+        {"\x1b[5~", "+PgUp -PgUp"},        {"\x1b[6~", "+PgDn -PgDn"},
+        {"\x1bOP", "+F1 -F1"},             {"\x1bOS", "+F4 -F4"},
+        {"\x1b[11~", "+F1 -F1"},           {"\x1b[15~", "+F5 -F5"},
+        {"\x1b[17~", "+F6 -F6"},           {"\x1b[21~", "+F10 -F10"},
+        {"\x1b[23~", "+F11 -F11"},         {"\x1b[24~", "+F12 -F12"},
+        {"\x1b[[A", "+F1 -F1"},            {"\x1b[[E", "+F5 -F5"},   // the Linux console
+        {"\x1b[Z", "+LShift +Tab -Tab"},
+        {"\x1bOM", "+KPEnter -KPEnter"},
+    };
+    expectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(LegacyInput, ModifiersOfXtermAndRxvt) {
+    const Case cases[] = {
+        {"\x1b[1;2A", "+LShift +Up -Up"},
+        {"\x1b[1;3D", "+Alt +Left -Left"},
+        {"\x1b[1;5C", "+Ctrl +Right -Right"},
+        {"\x1b[1;6H", "+Ctrl +LShift +Home -Home"},
+        {"\x1b[1;8F", "+Ctrl +Alt +LShift +End -End"},
+        {"\x1b[3;5~", "+Ctrl +Del -Del"},
+        {"\x1b[24;2~", "+LShift +F12 -F12"},
+        {"\x1b[1;5P", "+Ctrl +F1 -F1"},
+        {"\x1b[1;2R", "+LShift +F3 -F3"},
+        {"\x1b[12;40R", ""},                    // a cursor position report, not F3
+        {"\x1b[1;1R", ""},
+        {"\x1bO5A", "+Ctrl +Up -Up"},          // old xterm: modifier inside SS3
+        {"\x1b[3$", "+LShift +Del -Del"},      // rxvt
+        {"\x1b[5^", "+Ctrl +PgUp -PgUp"},
+        {"\x1b[2@", "+Ctrl +LShift +Ins -Ins"},
+        {"\x1b[c", "+LShift +Right -Right"},
+        {"\x1bOd", "+Ctrl +Left -Left"},
+        {"\x1b\x1b[A", "+Alt +Up -Up"},        // rxvt's Alt: ESC before the sequence
+    };
+    expectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(LegacyInput, AltPrefixAndModifyOtherKeys) {
+    const Case cases[] = {
+        {"\x1bx", "+Alt +x -x"},
+        {"\x1bX", "+Alt +LShift +x -x"},
+        {"\x1b\x7f", "+Alt +Backspace -Backspace"},
+        {"\x1b\r", "+Alt +Enter -Enter"},
+        {"\x1b\xc3\xa9", "+Alt c82"},
+        // modifyOtherKeys: the keys a legacy terminal sends as plain bytes.
+        {"\x1b[27;5;13~", "+Ctrl +Enter -Enter"},
+        {"\x1b[27;2;13~", "+LShift +Enter -Enter"},
+        {"\x1b[27;5;9~", "+Ctrl +Tab -Tab"},
+        {"\x1b[27;5;32~", "+Ctrl +Space -Space"},
+        {"\x1b[27;5;127~", "+Ctrl +Backspace -Backspace"},
+        {"\x1b[27;5;105~", "+Ctrl +i -i"},
+        {"\x1b[27;6;65~", "+Ctrl +LShift +a -a"},
+        {"\x1b[27;3;49~", "+Alt +1 -1"},
+        // The same as "CSI code ; mods u" (tmux's extended keys); without
+        // the kitty protocol a release is no event.
+        {"\x1b[13;5u", "+Ctrl +Enter -Enter"},
+        {"\x1b[97;5:3u", ""},
+    };
+    expectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(LegacyInput, LatchHoldsModifiersUntilTheNextEvent) {
+    const Case cases[] = {
+        // Ctrl stays down after Ctrl-Right, for a program that reads the
+        // shift flags, and goes up before the next key.
+        {"\x1b[1;5Cx", "+Ctrl +Right -Right -Ctrl +x -x"},
+        // Held Ctrl-Right repeating: no release in between.
+        {"\x1b[1;5C\x1b[1;5C", "+Ctrl +Right -Right +Right -Right"},
+        // One modifier exchanged for another.
+        {"\x1b[1;2A\x1b[1;5A", "+LShift +Up -Up -LShift +Ctrl +Up -Up"},
+        {"Ab", "+LShift +a -a -LShift +b -b"},
+        {"AB", "+LShift +a -a +b -b"},
+    };
+    expectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(LegacyInput, LinuxConsoleShiftStateAddsWhatTheBytesCannotSay) {
+    struct ShiftCase {
+        uint8_t held;
+        const char* bytes;
+        const char* events;
+    };
+    using namespace frontend::modkey;
+    const ShiftCase cases[] = {
+        {LShift, "\x1b[A", "+LShift +Up -Up"},
+        {uint8_t(RShift | LCtrl), "\t", "+Ctrl +RShift +Tab -Tab"},
+        // A character says itself whether Shift was down; AltGr chose it.
+        {LShift, "a", "+a -a"},
+        {RAlt, "@", "+LShift +2 -2"},
+        {LCtrl, "1", "+Ctrl +1 -1"},
+    };
+    for (const ShiftCase& c : cases) {
+        Pipeline p;
+        const uint8_t held = c.held;
+        p.translator.setShiftStateReader([held] { return std::optional<uint8_t>(held); });
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(LegacyInput, MalformedSequencesLoseNoFollowingInput) {
+    const Case cases[] = {
+        {"\x1b[12\x01x", "+Ctrl +a -a -Ctrl +x -x"},   // a control byte breaks the CSI
+        {"\x1b[1\x1b[A", "+Up -Up"},                   // a second ESC starts afresh
+        {"\x1b[99;5Xy", "+y -y"},                      // well-formed, unknown: dropped whole
+        {"\x1b[?2026;2$yz", "+z -z"},                  // an answer never asked for
+        {"\x1b[<64;3;3Mq", "+q -q"},                   // the mouse wheel
+        {"\x1b[>1;2;3cz", "+z -z"},
+        {"\x1bO\x01", "+Alt +LShift +o -o -LShift -Alt +Ctrl +a -a"},
+        {"\x1b[[Zk", "+k -k"},
+    };
+    expectAll(std::begin(cases), std::end(cases));
+
+    // Longer than any terminal's report: skipped to its final byte.
+    Pipeline p;
+    EXPECT_EQ(p.feed("\x1b[" + std::string(200, '1') + "Az"), "+z -z");
+}
+
+TEST(LegacyInput, CutOffInputWaitsForTheRestOrTheTimeout) {
+    struct Split {
+        std::vector<const char*> parts;   // fed one after the other
+        const char* events;               // all that arrived, the flush included
+        bool flush;
+    };
+    const Split cases[] = {
+        {{"\x1b[1;5", "C"}, "+Ctrl +Right -Right", false},
+        {{"\x1b", "[A"}, "+Up -Up", false},
+        {{"\xc3", "\xa9"}, "c82", false},
+        {{"\x1b[M", " !", "!"}, "m(4,8,1)", false},
+        {{"\x1b"}, "+Esc -Esc", true},                  // ESC alone: Esc after the timeout
+        {{"\x1b["}, "+Alt +[ -[", true},                // ESC and one character: Alt with it
+        {{"\x1bO"}, "+Alt +LShift +o -o", true},
+        {{"\x1b\x1b"}, "+Esc -Esc +Esc -Esc", true},
+        {{"\x1b[1;"}, "", true},                        // a sequence cut off for good: dropped
+        {{"\xe2\x98"}, "", true},
+    };
+    for (const Split& c : cases) {
+        Pipeline p;
+        std::string all;
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            std::string got = p.feed(c.parts[i]);
+            if (i + 1 < c.parts.size()) {
+                EXPECT_EQ(got, "") << "before the last part of " << c.events;
+            }
+            all += got;
+        }
+        if (c.flush) {
+            EXPECT_TRUE(p.decoder.pending());
+            all += (all.empty() ? "" : " ") + p.flush();
+        }
+        EXPECT_EQ(all, c.events);
+        EXPECT_FALSE(p.decoder.pending());
+        // And the next key is whole.
+        std::string next = p.feed("x");
+        EXPECT_EQ(next.substr(next.size() - 5), "+x -x") << next;
+    }
+}
+
+}  // namespace
+}  // namespace terminal

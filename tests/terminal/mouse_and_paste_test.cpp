@@ -1,0 +1,110 @@
+// Mouse reports (SGR with drags, the X10 fallback) in cell space, and
+// bracketed paste typed as keystrokes.
+#include <gtest/gtest.h>
+
+#include "event_notation.h"
+
+namespace terminal {
+namespace {
+
+using testing::Pipeline;
+
+struct Case {
+    const char* bytes;
+    const char* events;
+};
+
+TEST(MouseInput, ReportsBecomeCellCentres) {
+    const Case cases[] = {
+        // Column 10, row 5 (1-based) is cell (9, 4): its centre (76, 72).
+        {"\x1b[<0;10;5M\x1b[<0;10;5m", "m(76,72,1) m(76,72,0)"},
+        {"\x1b[<2;1;1M\x1b[<1;1;1M", "m(4,8,2) m(4,8,6)"},
+        // A drag with the left button, then its release elsewhere.
+        {"\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;2M\x1b[<0;3;2m", "m(4,8,1) m(12,8,1) m(20,24,1) m(20,24,0)"},
+        // Motion reporting no button ends a press whose release was lost.
+        {"\x1b[<0;1;1M\x1b[<35;4;1M", "m(4,8,1) m(28,8,0)"},
+        // Positions beyond the PC screen are kept on its edge.
+        {"\x1b[<0;200;100M", "m(636,392,1)"},
+        // X10: button, column and row as bytes offset by 32; a release
+        // does not say which button.
+        {"\x1b[M !!\x1b[M#!!", "m(4,8,1) m(4,8,0)"},
+        {"\x1b[M\"+&", "m(84,88,2)"},
+        // Modifiers of a legacy report are held like a key's.
+        {"\x1b[<4;1;1M\x1b[<0;1;1m", "+LShift m(4,8,1) -LShift m(4,8,0)"},
+        {"\x1b[<16;1;1M", "+Ctrl m(4,8,1)"},
+        // Wheel and extra buttons have no PC counterpart.
+        {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", ""},
+    };
+    for (const Case& c : cases) {
+        Pipeline p;
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(MouseInput, ModifierBitsAreIgnoredUnderTheKittyProtocol) {
+    Pipeline p(true);
+    EXPECT_EQ(p.feed("\x1b[<4;1;1M"), "m(4,8,1)");
+}
+
+TEST(BracketedPaste, TextIsTypedAsKeystrokes) {
+    const Case cases[] = {
+        {"\x1b[200~Hi\r\nyo\x1b[201~", "+LShift +h -h -LShift +i -i +Enter -Enter +y -y +o -o"},
+        // CR, LF and CR LF each end one line.
+        {"\x1b[200~a\rb\nc\r\n\r\x1b[201~",
+         "+a -a +Enter -Enter +b -b +Enter -Enter +c -c +Enter -Enter +Enter -Enter"},
+        {"\x1b[200~\ta\xc3\xa9\x1b[201~", "+Tab -Tab +a -a c82"},
+        // Escape sequences and control bytes in a paste are never obeyed.
+        {"\x1b[200~\x1b[A\x03x\x1b[201~", "+[ -[ +LShift +a -a -LShift +x -x"},
+        // After the end marker, keys are keys again.
+        {"\x1b[200~A\x1b[201~\x1b[B", "+LShift +a -a -LShift +Down -Down"},
+        {"\x1b[200~\x1b[201~", ""},
+    };
+    for (const Case& c : cases) {
+        Pipeline p;
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(BracketedPaste, EndMarkerSplitAcrossReads) {
+    Pipeline p;
+    EXPECT_EQ(p.feed("\x1b[200~ab\x1b[20"), "+a -a +b -b");
+    EXPECT_TRUE(p.decoder.inPaste());
+    EXPECT_EQ(p.feed("1~\x1b[A"), "+Up -Up");
+    EXPECT_FALSE(p.decoder.inPaste());
+    // A CR at the end of one read and an LF at the start of the next are one line end.
+    EXPECT_EQ(p.feed("\x1b[200~a\r"), "+a -a +Enter -Enter");
+    EXPECT_EQ(p.feed("\nb\x1b[201~"), "+b -b");
+}
+
+TEST(BracketedPaste, HugePasteIsCutAndSaysSo) {
+    Pipeline p;
+    std::vector<TermEvent> events;
+    p.decoder.feed("\x1b[200~", events);
+    const std::string chunk(4096, 'a');
+    size_t keyReports = 0;
+    for (size_t fed = 0; fed < InputDecoder::kMaxPasteChars + 3 * chunk.size(); fed += chunk.size()) {
+        events.clear();
+        p.decoder.feed(chunk, events);
+        keyReports += events.size();
+    }
+    events.clear();
+    p.decoder.feed("\x1b[201~z", events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(keyReports, InputDecoder::kMaxPasteChars);
+    p.translator.translate(events[0], p.sink);
+    EXPECT_TRUE(p.translator.takePasteTruncated());
+    EXPECT_FALSE(p.translator.takePasteTruncated());
+    EXPECT_EQ(std::get<KeyReport>(events[1]).ch, U'z');   // input after the paste is whole
+}
+
+TEST(BracketedPaste, HeldModifiersAreLetGoForThePaste) {
+    // Ctrl and Shift held for the terminal's own paste shortcut must not
+    // turn the pasted letters into Ctrl keys.
+    Pipeline p(true);
+    EXPECT_EQ(p.feed("\x1b[57442u\x1b[57441u"), "+Ctrl +LShift");
+    EXPECT_EQ(p.feed("\x1b[200~aB\x1b[201~"), "-LShift -Ctrl +a -a +LShift +b -b -LShift +Ctrl +LShift");
+    EXPECT_EQ(p.feed("\x1b[57441;6:3u\x1b[57442;5:3u"), "-LShift -Ctrl");
+}
+
+}  // namespace
+}  // namespace terminal
