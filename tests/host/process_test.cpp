@@ -45,3 +45,18 @@ TEST(Process, CommandLookupOnPath) {
 
 }  // namespace
 }  // namespace vpc::host
+
+namespace vpc::host {
+namespace {
+
+TEST(Process, AProgramThatIgnoresItsInputDoesNotKillUs) {
+    ProcessOptions o;
+    std::string big(1 << 20, 'x');   // more than a pipe holds
+    o.input = big;
+    ProcessResult r = runProcess({"true"}, o);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace vpc::host

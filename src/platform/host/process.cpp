@@ -111,6 +111,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     }
     result.started = true;
 
+    // A program that exits before reading all its input must not take us
+    // with it: writing to its closed pipe gives EPIPE instead of SIGPIPE.
+    struct sigaction ignore{}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    struct RestoreSigpipe {
+        struct sigaction* previous;
+        ~RestoreSigpipe() { ::sigaction(SIGPIPE, previous, nullptr); }
+    } restoreSigpipe{&previous};
+
     auto t0 = std::chrono::steady_clock::now();
     size_t written = 0;
     int inFd = in.fd[1];
