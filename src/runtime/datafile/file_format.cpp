@@ -1,0 +1,319 @@
+// The storage format of a data file: checking, creating and rebuilding;
+// see file_format.h.
+#include "runtime/datafile/file_format.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+#include "binding/error_codes.h"
+#include "runtime/datafile/key_codec.h"
+
+namespace rt::format {
+
+namespace err = bind::err;
+
+namespace {
+
+struct KeyFunctionData {
+    std::vector<KeyLayout> keys;
+    uint16_t recordSize = 0;
+};
+
+void keyFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* data = static_cast<const KeyFunctionData*>(sqlite3_user_data(ctx));
+    if (sqlite3_value_type(argv[0]) != SQLITE_BLOB || sqlite3_value_type(argv[1]) != SQLITE_INTEGER) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int n = sqlite3_value_bytes(argv[0]);
+    const int64_t key = sqlite3_value_int64(argv[1]);
+    if (n != data->recordSize || key < 0 || key >= int64_t(data->keys.size())) {
+        sqlite3_result_null(ctx);   // a damaged image has no key value
+        return;
+    }
+    try {
+        std::string_view image(static_cast<const char*>(sqlite3_value_blob(argv[0])), size_t(n));
+        std::string value = encodeKey(data->keys[size_t(key)], image);
+        sqlite3_result_blob64(ctx, value.data(), value.size(), SQLITE_TRANSIENT);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+std::string indexName(size_t key) { return "key" + std::to_string(key + 1); }
+
+// The statement that makes key `key`'s index, in the form the database
+// keeps it (`schema` is "" or "fresh.").
+std::string indexSql(const std::string& schema, size_t key, const KeyLayout& k) {
+    const std::string col = keyColumn(key);
+    return k.unique ? "CREATE UNIQUE INDEX " + schema + indexName(key) + " ON records(" + col + ")"
+                    : "CREATE INDEX " + schema + indexName(key) + " ON records(" + col + ", recno)";
+}
+
+std::string tablesSql(const std::string& schema, const ResolvedDecl& r) {
+    std::string keys;
+    for (size_t i = 0; i < r.keys.size(); ++i) keys += keyColumn(i) + " BLOB NOT NULL, ";
+    return "CREATE TABLE " + schema + "meta(name TEXT PRIMARY KEY, value NOT NULL);"
+           "CREATE TABLE " + schema + "records(recno INTEGER PRIMARY KEY, rec BLOB NOT NULL, " + keys + "memo BLOB);"
+           "CREATE TABLE " + schema + "holds(recno INTEGER PRIMARY KEY, owner TEXT NOT NULL, pid INTEGER NOT NULL,"
+           " since INTEGER NOT NULL);";
+}
+
+std::string indexesSql(const std::string& schema, const ResolvedDecl& r) {
+    std::string sql;
+    for (size_t i = 0; i < r.keys.size(); ++i) sql += indexSql(schema, i, r.keys[i]) + ";";
+    return sql;
+}
+
+void insertMeta(sqlite::Connection& c, const std::string& schema, const DataFileDecl& d, const ResolvedDecl& r,
+                int64_t nextRecno) {
+    sqlite::Statement s(c, "INSERT INTO " + schema + "meta(name, value) VALUES ('format', ?1), ('file', ?2),"
+                        " ('prefix', ?3), ('record_size', ?4), ('memo_size', ?5), ('layout', ?6), ('keys', ?7),"
+                        " ('next_recno', ?8)");
+    s.bindText(1, kFormatName).bindText(2, d.fileName).bindText(3, d.prefix).bind(4, d.record.size);
+    s.bind(5, d.memo ? d.memo->size : 0).bindText(6, r.layoutPrint).bindText(7, r.keyPrint).bind(8, nextRecno);
+    s.step();
+}
+
+[[noreturn]] void systemFailure(const std::string& what) {
+    const int code = errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
+    throw sqlite::Failure{code, what + ": " + std::strerror(errno)};
+}
+
+// Removes a database file and the journal files the database keeps next
+// to it; a file that is not there is no failure.
+void removeWithJournals(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string p = path + suffix;
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT) systemFailure("cannot remove " + p);
+    }
+}
+
+// Removes a half-built file after a failure; the failure being reported
+// matters more than one left over, which the next build removes.
+void discard(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// A new file is left in write-ahead-log mode, with its log folded in and
+// removed, before it takes the data file's place.
+void finishNewFile(const std::string& tmp) {
+    sqlite::Connection c = sqlite::Connection::open(tmp);
+    c.text("PRAGMA journal_mode=WAL");
+    c.close();
+}
+
+void syncDirectory(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;   // the rename itself has happened; only its durability is not forced
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts the finished file `tmp` in place of `path`.  The old file's journal
+// files go first: they belong to the old file and must never be applied to
+// the new one.
+void install(const std::string& tmp, const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string p = path + suffix;
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT) systemFailure("cannot remove " + p);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) systemFailure("cannot replace " + path);
+    syncDirectory(path);
+}
+
+std::map<std::string, std::string> readMeta(sqlite::Connection& c) {
+    std::map<std::string, std::string> meta;
+    sqlite::Statement s(c, "SELECT name, CAST(value AS TEXT) FROM meta");
+    while (s.step()) meta[s.text(0)] = s.text(1);
+    return meta;
+}
+
+// Whether every record image and memo can be read, walking the table
+// itself rather than any index.
+bool recordsReadable(sqlite::Connection& c) {
+    try {
+        sqlite::Statement s(c, "SELECT recno, rec, memo FROM records NOT INDEXED");
+        while (s.step()) {
+            (void)s.blob(1);
+            (void)s.blob(2);
+        }
+        return true;
+    } catch (const sqlite::Failure&) {
+        return false;
+    }
+}
+
+std::string structureProblem(sqlite::Connection& c) {
+    try {
+        sqlite::Statement s(c, "PRAGMA integrity_check(3)");
+        std::string report;
+        while (s.step()) {
+            std::string line = s.text(0);
+            if (line == "ok") return {};
+            if (line.rfind("***", 0) == 0) continue;   // the "in database main" heading
+            report += (report.empty() ? "" : "; ") + line;
+        }
+        return report.empty() ? std::string("no answer") : report;
+    } catch (const sqlite::Failure& f) {
+        return f.message;
+    }
+}
+
+// The number of records whose image or memo is not of the declared size.
+int64_t damagedImages(sqlite::Connection& c, const DataFileDecl& d) {
+    const std::string memo = d.memo ? "typeof(memo) != 'blob' OR length(memo) != ?2" : "memo IS NOT NULL";
+    sqlite::Statement s(c, "SELECT count(*) FROM records NOT INDEXED WHERE typeof(rec) != 'blob'"
+                           " OR length(rec) != ?1 OR " + memo);
+    s.bind(1, d.record.size);
+    if (d.memo) s.bind(2, d.memo->size);
+    return s.step() ? s.integer(0) : 0;
+}
+
+CheckResult keysProblem(sqlite::Connection& c, const ResolvedDecl& r) {
+    std::map<std::string, std::string> indexes;
+    {
+        sqlite::Statement s(c, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'");
+        while (s.step()) indexes[s.text(0)] = s.text(1);
+    }
+    if (indexes.size() != r.keys.size()) return {err::KeysMustBeRebuilt, "the key indexes are incomplete"};
+    for (size_t i = 0; i < r.keys.size(); ++i) {
+        auto it = indexes.find(indexName(i));
+        if (it == indexes.end() || it->second != indexSql("", i, r.keys[i]))
+            return {err::KeysMustBeRebuilt, "the index of key " + std::to_string(i + 1) + " is damaged"};
+    }
+    if (r.keys.empty()) return {};
+    std::string differ;
+    for (size_t i = 0; i < r.keys.size(); ++i)
+        differ += (i ? " OR " : "") + keyColumn(i) + " IS NOT dfkey(rec, " + std::to_string(i) + ")";
+    if (c.integer("SELECT count(*) FROM records NOT INDEXED WHERE " + differ) != 0)
+        return {err::KeysMustBeRebuilt, "key values do not match their records"};
+    return {};
+}
+
+std::vector<std::string> columns(sqlite::Connection& c, const std::string& table) {
+    std::vector<std::string> names;
+    sqlite::Statement s(c, "PRAGMA table_info(" + table + ")");
+    while (s.step()) names.push_back(s.text(1));
+    return names;
+}
+
+}  // namespace
+
+std::string keyColumn(size_t key) { return "k" + std::to_string(key + 1); }
+
+int64_t nextRecordNumber(sqlite::Connection& c, const std::string& schema) {
+    return c.integer("SELECT max(coalesce((SELECT CAST(value AS INTEGER) FROM " + schema +
+                     "meta WHERE name = 'next_recno'), 1), coalesce((SELECT max(recno) FROM " + schema +
+                     "records), 0) + 1)");
+}
+
+void setNextRecordNumber(sqlite::Connection& c, int64_t next) {
+    sqlite::Statement s(c, "INSERT OR REPLACE INTO meta(name, value) VALUES ('next_recno', ?1)");
+    s.bind(1, next);
+    s.step();
+}
+
+void registerKeyFunction(sqlite::Connection& c, const ResolvedDecl& decl, uint16_t recordSize) {
+    auto* data = new KeyFunctionData{decl.keys, recordSize};
+    int rc = sqlite3_create_function_v2(
+        c.get(), "dfkey", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, data, keyFunction, nullptr, nullptr,
+        [](void* p) { delete static_cast<KeyFunctionData*>(p); });
+    if (rc != SQLITE_OK) c.fail(rc);   // SQLite has called the destructor already
+}
+
+CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r) {
+    std::map<std::string, std::string> meta;
+    try {
+        meta = readMeta(c);
+    } catch (const sqlite::Failure& f) {
+        return {err::InvalidFileFormat, "not a data file: " + f.message};
+    }
+    if (meta["format"] != kFormatName) return {err::InvalidFileFormat, "not a data file of this program"};
+    if (meta["layout"] != r.layoutPrint)
+        return {err::InvalidRecord, "the file's record is declared as " + meta["layout"] + ", the program's as " +
+                                        r.layoutPrint};
+
+    std::string problem = structureProblem(c);
+    if (!problem.empty()) {
+        if (recordsReadable(c)) return {err::KeysMustBeRebuilt, "damaged: " + problem};
+        return {err::InvalidFileFormat, "damaged records: " + problem};
+    }
+
+    std::vector<std::string> cols = columns(c, "records");
+    auto has = [&cols](const char* n) { return std::find(cols.begin(), cols.end(), n) != cols.end(); };
+    if (!has("recno") || !has("rec") || !has("memo")) return {err::InvalidFileFormat, "the record table is damaged"};
+    if (damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
+
+    if (meta["keys"] != r.keyPrint) return {err::KeysMustBeRebuilt, "the keys are declared differently"};
+    std::vector<std::string> expected = {"recno", "rec"};
+    for (size_t i = 0; i < r.keys.size(); ++i) expected.push_back(keyColumn(i));
+    expected.push_back("memo");
+    if (cols != expected || columns(c, "holds").empty())
+        return {err::KeysMustBeRebuilt, "the key columns are damaged"};
+    return keysProblem(c, r);
+}
+
+void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedDecl& r) {
+    const std::string tmp = path + "-new";
+    removeWithJournals(tmp);
+    try {
+        sqlite::Connection c = sqlite::Connection::create(tmp);
+        c.exec("PRAGMA synchronous=FULL");
+        sqlite::Transaction t(c);
+        c.exec(tablesSql("", r) + indexesSql("", r));
+        insertMeta(c, "", d, r, 1);
+        t.commit();
+        c.close();
+        finishNewFile(tmp);
+    } catch (...) {
+        discard(tmp);
+        throw;
+    }
+    install(tmp, path);
+}
+
+void rebuild(const std::string& path, sqlite::Connection& old, const DataFileDecl& d, const ResolvedDecl& r) {
+    const std::string tmp = path + "-new";
+    removeWithJournals(tmp);
+    if (damagedImages(old, d) != 0) throw sqlite::Failure{SQLITE_CORRUPT, "records of the wrong size"};
+    // The old file's connection may not create files; make the new one first.
+    sqlite::Connection::create(tmp).close();
+    {
+        sqlite::Statement attach(old, "ATTACH DATABASE ?1 AS fresh");
+        attach.bindText(1, tmp);
+        attach.step();
+    }
+    try {
+        old.exec("PRAGMA fresh.synchronous=FULL");
+        sqlite::Transaction t(old);
+        old.exec(tablesSql("fresh.", r));
+        insertMeta(old, "fresh.", d, r, nextRecordNumber(old, "main."));
+        std::string cols = "recno, rec, ", values = "recno, rec, ";
+        for (size_t i = 0; i < r.keys.size(); ++i) {
+            cols += keyColumn(i) + ", ";
+            values += "dfkey(rec, " + std::to_string(i) + "), ";
+        }
+        old.exec("INSERT INTO fresh.records(" + cols + "memo) SELECT " + values + "memo FROM main.records NOT INDEXED");
+        old.exec(indexesSql("fresh.", r));   // a unique key the records violate fails here
+        t.commit();
+    } catch (...) {
+        sqlite3_exec(old.get(), "DETACH DATABASE fresh", nullptr, nullptr, nullptr);
+        discard(tmp);
+        throw;
+    }
+    old.exec("DETACH DATABASE fresh");
+    old.close();
+    finishNewFile(tmp);
+    install(tmp, path);
+}
+
+}  // namespace rt::format

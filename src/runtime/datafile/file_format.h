@@ -1,0 +1,65 @@
+// The storage format of a data file: one SQLite database per file.
+//
+//   meta(name, value)       format, prefix, layout and key fingerprints,
+//                           the next record number
+//   records(recno, rec, k1 .. kN, memo)
+//                           recno: the record number (never reused);
+//                           rec: the record image, exactly as declared;
+//                           kI: key I's value (key_codec.h), memo: the
+//                           memo's bytes (NULL without a memo)
+//   key1 .. keyN            one index per key: on (kI) for a unique key,
+//                           on (kI, recno) for a key with duplicates
+//   holds(recno, owner, pid, since)
+//                           records held by an open file (see holds.h)
+//
+// The functions here check a file when it is opened and build new files:
+// an empty one (create) or one copied from the record images of an old
+// one with freshly computed keys (rebuild).  A new file is written under
+// a temporary name and renamed over the old one, so a killed process
+// leaves either the old file or the new one, never a mixture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/datafile/declaration.h"
+#include "runtime/datafile/sqlite_db.h"
+
+namespace rt::format {
+
+inline constexpr const char* kFormatName = "editdem data file 1";
+
+std::string keyColumn(size_t key);      // "k1" for key 0
+
+// Makes dfkey(rec, i) (key i's value of a record image, NULL for an image
+// of the wrong size) available to SQL on `c`.
+void registerKeyFunction(sqlite::Connection& c, const ResolvedDecl& decl, uint16_t recordSize);
+
+// The number the next added record gets: above the stored counter's
+// value and above every record there is, so that no number is used twice
+// even if the counter was damaged.  `schema` is "" or "main.".
+int64_t nextRecordNumber(sqlite::Connection& c, const std::string& schema = "");
+void setNextRecordNumber(sqlite::Connection& c, int64_t next);
+
+struct CheckResult {
+    int code = 0;               // 0, InvalidFileFormat, InvalidRecord or KeysMustBeRebuilt
+    std::string detail;
+};
+
+// Checks an opened file against the declaration: the format, the record
+// layout, the database's own structure, every key value against its
+// record image, and the indexes.  Does not write to the file.
+CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r);
+
+// Writes an empty data file at `path`, replacing what was there.  The
+// caller holds the exclusive open lock.
+void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedDecl& r);
+
+// Rebuilds the file at `path`, open on `old` (which has the key function
+// registered): copies every record image and memo, computes the keys,
+// builds the indexes, then closes `old` and puts the new file in place.
+// A unique key that the records violate throws a constraint failure and
+// leaves the old file untouched.  The caller holds the exclusive lock.
+void rebuild(const std::string& path, sqlite::Connection& old, const DataFileDecl& d, const ResolvedDecl& r);
+
+}  // namespace rt::format
