@@ -12,6 +12,7 @@ Runtime::Runtime(vpc::Machine& m, bind::Binder& b) : m_(m), b_(b), screen_(m), k
     // Every failed call reaches the user as the stop box; Enter carries
     // on after the failed call, Esc ends the program.
     b_.setErrorHandler([this](const bind::RunTimeError& e) { runTimeError(e); });
+    files_.onResult = [this](int code, std::string_view text) { setError(code, text); };
 }
 
 RunResult Runtime::run(uint16_t mainRef) {

@@ -14,6 +14,7 @@
 
 #include "binding/binder.h"
 #include "platform/core/machine.h"
+#include "runtime/datafile/data_file.h"
 #include "runtime/key_input.h"
 #include "runtime/text_screen.h"
 
@@ -96,6 +97,13 @@ public:
         if (helpViewer_) helpViewer_(*this);
     }
 
+    // ---- data files ----
+    // What every data file of the program shares: how DOS names become
+    // host paths, the hold time-out, opening on demand.  Each operation's
+    // result becomes the runtime's error code and text.
+    DataFileContext& files() { return files_; }
+    void setHoldTimeout(int seconds) { files_.holdTimeoutSeconds = seconds; }
+
     // ---- the runtime's error code and text (what operations leave) ----
     void setError(int code, std::string_view text = {});
     void clearError() { setError(0); }
@@ -111,6 +119,7 @@ private:
     TextScreen screen_;
     KeyInput keys_;
     uint8_t colour_ = kDefaultColour;
+    DataFileContext files_;
     std::optional<uint16_t> exitProcedure_;
     std::string helpFile_, helpWindow_;
     std::function<void(Runtime&)> helpViewer_;

@@ -358,3 +358,23 @@ TEST_F(DataFileOps, CreateReplacesAFileNobodyHasOpen) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST_F(DataFileOps, TheContextHearsEveryOperationsResult) {
+    std::vector<int> heard;
+    ctx.onResult = [&](int code, std::string_view) { heard.push_back(code); };
+    auto f = make(testing::topicDecl());
+    ASSERT_EQ(f->create(), 0);
+    ASSERT_EQ(f->open(OpenMode::Exclusive), 0);
+    heard.clear();
+    EXPECT_EQ(f->get(0, Hold::No), err::RecordNotFound);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), err::RecordNotFound);
+    EXPECT_EQ(f->getRecord(0, Hold::No), 0);
+    EXPECT_EQ(heard.back(), 0);
+}
+
+}  // namespace
+}  // namespace rt

@@ -38,6 +38,7 @@ std::optional<bind::VarRef> DataFile::field(std::string_view name) const {
 int DataFile::fail(int code, std::string detail) {
     error_ = code;
     detail_ = std::move(detail);
+    if (ctx_.onResult) ctx_.onResult(code, errorText());
     return code;
 }
 

@@ -60,6 +60,10 @@ struct DataFileContext {
     // Operations on a closed file open it in `demandMode` first.
     bool openOnDemand = true;
     OpenMode demandMode = OpenMode::Shared;
+    // Told every code an operation leaves (the last one it is told is the
+    // operation's result), so the runtime's error code follows each file
+    // operation without its callers copying it.
+    std::function<void(int code, std::string_view text)> onResult;
 };
 
 class DataFile {
