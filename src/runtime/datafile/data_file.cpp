@@ -28,7 +28,7 @@ std::optional<size_t> DataFile::key(std::string_view name) const {
 }
 
 std::optional<bind::VarRef> DataFile::field(std::string_view name) const {
-    for (const FieldDecl& f : decl_.fields)
+    for (const RecordFieldDecl& f : decl_.fields)
         if (f.name == name) return decl_.record.field(f.offset, f.kind, f.bytes());
     return std::nullopt;
 }
@@ -205,7 +205,7 @@ void DataFile::clearBuffer() {
     // kind's value: groups blank, then numbers 0, then strings blank.
     enum Pass { Groups, Numbers, Strings };
     for (Pass pass : {Groups, Numbers, Strings})
-        for (const FieldDecl& f : decl_.fields) {
+        for (const RecordFieldDecl& f : decl_.fields) {
             const Pass mine = f.kind == bind::Kind::Group ? Groups : bind::isNumeric(f.kind) ? Numbers : Strings;
             if (mine == pass) m_.fill(r.addr + f.offset, mine == Numbers ? 0 : ' ', f.bytes());
         }

@@ -40,7 +40,7 @@ ResolvedDecl ResolvedDecl::resolve(const DataFileDecl& d) {
     std::set<std::string_view> names;
     r.layoutPrint = d.prefix + "|" + std::to_string(d.record.size) + "|" +
                     std::to_string(d.memo ? d.memo->size : 0) + "|";
-    for (const FieldDecl& f : d.fields) {
+    for (const RecordFieldDecl& f : d.fields) {
         if (!storable(f.kind)) fail("field " + f.name + " has a kind a record cannot hold");
         if (f.bytes() == 0) fail("field " + f.name + " has no size");
         if (uint32_t(f.offset) + f.bytes() > d.record.size) fail("field " + f.name + " lies outside the record");
@@ -55,8 +55,8 @@ ResolvedDecl ResolvedDecl::resolve(const DataFileDecl& d) {
         if (k.components.empty()) fail("key " + k.name + " has no component");
         r.keyPrint += std::string(layout.unique ? "U" : "D") + (layout.ignoreCase ? "N" : "C") + "[";
         for (const std::string& c : k.components) {
-            const FieldDecl* field = nullptr;
-            for (const FieldDecl& f : d.fields)
+            const RecordFieldDecl* field = nullptr;
+            for (const RecordFieldDecl& f : d.fields)
                 if (f.name == c) field = &f;
             if (!field) {
                 fail("key " + k.name + " names the unknown field " + c);

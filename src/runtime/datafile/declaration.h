@@ -20,7 +20,7 @@
 
 namespace rt {
 
-struct FieldDecl {
+struct RecordFieldDecl {
     std::string name;                    // "SH:NAME"
     bind::Kind kind = bind::Kind::String;
     uint16_t offset = 0;                 // bytes from the start of the record
@@ -40,7 +40,7 @@ struct DataFileDecl {
     std::string fileName;                // the program's DOS name: "VELDEMO.DAT"
     std::string prefix;                  // "SH"
     bind::VarRef record;                 // the record buffer (a group)
-    std::vector<FieldDecl> fields;
+    std::vector<RecordFieldDecl> fields;
     std::optional<bind::VarRef> memo;    // at most one memo per record
     std::vector<KeyDecl> keys;
 };
