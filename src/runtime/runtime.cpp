@@ -8,7 +8,10 @@
 
 namespace rt {
 
-Runtime::Runtime(vpc::Machine& m, bind::Binder& b) : m_(m), b_(b), screen_(m), keys_(m) {
+Runtime::Runtime(vpc::Machine& m, bind::Binder& b)
+    : m_(m), b_(b), screen_(m), keys_(m), screens_(std::make_unique<Screens>(*this)) {
+    // The screens a procedure opened close when its activation ends.
+    screens_->stack.attach();
     // Every failed call reaches the user as the stop box; Enter carries
     // on after the failed call, Esc ends the program.
     b_.setErrorHandler([this](const bind::RunTimeError& e) { runTimeError(e); });

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/core/machine.h"
 #include "runtime/datafile/data_file.h"
 #include "runtime/key_input.h"
+#include "runtime/screens/screens.h"
 #include "runtime/text_screen.h"
 
 namespace rt {
@@ -53,6 +55,8 @@ public:
     bind::Binder& binder() { return b_; }
     TextScreen& screen() { return screen_; }
     KeyInput& keys() { return keys_; }
+    // Open screens with their fields, and the field loop.
+    Screens& screens() { return *screens_; }
 
     // ---- procedures ----
     // Runs the program from `mainRef` until it ends, whichever way; the
@@ -119,6 +123,7 @@ private:
     TextScreen screen_;
     KeyInput keys_;
     uint8_t colour_ = kDefaultColour;
+    std::unique_ptr<Screens> screens_;
     DataFileContext files_;
     std::optional<uint16_t> exitProcedure_;
     std::string helpFile_, helpWindow_;
