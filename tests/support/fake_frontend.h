@@ -31,6 +31,8 @@ public:
             ++polls;
             return;
         }
+        // A test looks at the screen while the program waits.
+        if (onWait) onWait();
         if (!pending_.empty()) {
             sink.push(pending_.front());
             pending_.pop_front();
@@ -64,6 +66,7 @@ public:
     }
     void resume() override { ++resumes; }
 
+    std::function<void()> onWait;
     ScreenView screen;
     int presents = 0;
     int suspends = 0;
