@@ -74,18 +74,7 @@ void HelpViewer::draw(Runtime& rt, const Page& p) {
     TextScreen& s = rt.screen();
     s.fill(kTop, kLeft, kHeight, kWidth, Cell{' ', kTextColour});
     // Frame with the title in its top border.
-    for (int k = kLeft + 1; k < kLeft + kWidth - 1; ++k) {
-        s.put(kTop, k, Cell{0xCD, kFrameColour});
-        s.put(kTop + kHeight - 1, k, Cell{0xCD, kFrameColour});
-    }
-    for (int r = kTop + 1; r < kTop + kHeight - 1; ++r) {
-        s.put(r, kLeft, Cell{0xBA, kFrameColour});
-        s.put(r, kLeft + kWidth - 1, Cell{0xBA, kFrameColour});
-    }
-    s.put(kTop, kLeft, Cell{0xC9, kFrameColour});
-    s.put(kTop, kLeft + kWidth - 1, Cell{0xBB, kFrameColour});
-    s.put(kTop + kHeight - 1, kLeft, Cell{0xC8, kFrameColour});
-    s.put(kTop + kHeight - 1, kLeft + kWidth - 1, Cell{0xBC, kFrameColour});
+    s.frame(kTop, kLeft, kHeight, kWidth, kFrameColour);
     std::string title = " " + p.window.title.substr(0, size_t(kWidth - 6)) + " ";
     s.write(kTop, kLeft + (kWidth - int(title.size())) / 2, title, kFrameColour);
 

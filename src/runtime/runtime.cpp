@@ -71,18 +71,7 @@ int Runtime::stopBox(const std::string& line1, const std::string& line2) {
     SavedRect below = screen_.save(row, col, height, width);
 
     screen_.fill(row, col, height, width, Cell{' ', attr});
-    screen_.put(row, col, Cell{0xC9, attr});
-    screen_.put(row, col + width - 1, Cell{0xBB, attr});
-    screen_.put(row + height - 1, col, Cell{0xC8, attr});
-    screen_.put(row + height - 1, col + width - 1, Cell{0xBC, attr});
-    for (int k = col + 1; k < col + width - 1; ++k) {
-        screen_.put(row, k, Cell{0xCD, attr});
-        screen_.put(row + height - 1, k, Cell{0xCD, attr});
-    }
-    for (int r = row + 1; r < row + height - 1; ++r) {
-        screen_.put(r, col, Cell{0xBA, attr});
-        screen_.put(r, col + width - 1, Cell{0xBA, attr});
-    }
+    screen_.frame(row, col, height, width, attr);
     auto centred = [&](int r, const std::string& text) {
         int c = col + (width - int(text.size())) / 2;
         screen_.write(r, c, text, attr);

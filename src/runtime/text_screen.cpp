@@ -42,6 +42,23 @@ void TextScreen::fill(int row, int col, int height, int width, Cell c) {
         for (int k = col; k < col + width; ++k) put(r, k, c);
 }
 
+void TextScreen::frame(int row, int col, int height, int width, uint8_t attr) {
+    if (height < 2 || width < 2) return;
+    const int bottom = row + height - 1, right = col + width - 1;
+    for (int k = col + 1; k < right; ++k) {
+        put(row, k, Cell{0xCD, attr});
+        put(bottom, k, Cell{0xCD, attr});
+    }
+    for (int r = row + 1; r < bottom; ++r) {
+        put(r, col, Cell{0xBA, attr});
+        put(r, right, Cell{0xBA, attr});
+    }
+    put(row, col, Cell{0xC9, attr});
+    put(row, right, Cell{0xBB, attr});
+    put(bottom, col, Cell{0xC8, attr});
+    put(bottom, right, Cell{0xBC, attr});
+}
+
 void TextScreen::recolour(int row, int col, int height, int width, uint8_t attr) {
     for (int r = row; r < row + height; ++r)
         for (int k = col; k < col + width; ++k) {

@@ -42,6 +42,9 @@ public:
     void write(int row, int col, std::string_view text, uint8_t attr);
     // Fills a rectangle with one cell.
     void fill(int row, int col, int height, int width, Cell c);
+    // Draws a double-line frame around a rectangle (the rectangle's outer
+    // cells), leaving its inside as it is.
+    void frame(int row, int col, int height, int width, uint8_t attr);
     // Gives a rectangle new colours, keeping its characters.
     void recolour(int row, int col, int height, int width, uint8_t attr);
     // Scrolls a rectangle by `lines` (positive up, negative down), filling
