@@ -1,5 +1,6 @@
-// Mouse reports (SGR with drags, the X10 fallback) in cell space, and
-// bracketed paste typed as keystrokes.
+// Mouse reports (SGR with drags and motion without a button, the X10
+// fallback) in cell space, runs of motion in one read taken as their last
+// position, and bracketed paste typed as keystrokes.
 #include <gtest/gtest.h>
 
 #include "event_notation.h"
@@ -19,16 +20,26 @@ TEST(MouseInput, ReportsBecomeCellCentres) {
         // Column 10, row 5 (1-based) is cell (9, 4): its centre (76, 72).
         {"\x1b[<0;10;5M\x1b[<0;10;5m", "m(76,72,1) m(76,72,0)"},
         {"\x1b[<2;1;1M\x1b[<1;1;1M", "m(4,8,2) m(4,8,6)"},
-        // A drag with the left button, then its release elsewhere.
-        {"\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;2M\x1b[<0;3;2m", "m(4,8,1) m(12,8,1) m(20,24,1) m(20,24,0)"},
+        // A drag with the left button (its moves in one read come as the
+        // last), then its release elsewhere.
+        {"\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;2M\x1b[<0;3;2m", "m(4,8,1) m(20,24,1) m(20,24,0)"},
         // Motion reporting no button ends a press whose release was lost.
         {"\x1b[<0;1;1M\x1b[<35;4;1M", "m(4,8,1) m(28,8,0)"},
+        // Motion with no button held moves the pointer alone; its
+        // modifiers are held like a click's.
+        {"\x1b[<35;10;5M", "m(76,72,0)"},
+        {"\x1b[<39;1;1M", "+LShift m(4,8,0)"},
+        // After a drag, motion without a button follows the release.
+        {"\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<0;2;1m\x1b[<35;3;1M", "m(4,8,1) m(12,8,1) m(12,8,0) m(20,8,0)"},
         // Positions beyond the PC screen are kept on its edge.
         {"\x1b[<0;200;100M", "m(636,392,1)"},
         // X10: button, column and row as bytes offset by 32; a release
         // does not say which button.
         {"\x1b[M !!\x1b[M#!!", "m(4,8,1) m(4,8,0)"},
         {"\x1b[M\"+&", "m(84,88,2)"},
+        // X10 motion: with the left button held, then with none (a run,
+        // which a release would not be).
+        {"\x1b[M !!\x1b[M@\"!\x1b[MC#!\x1b[MC$!", "m(4,8,1) m(12,8,1) m(28,8,0)"},
         // Modifiers of a legacy report are held like a key's.
         {"\x1b[<4;1;1M\x1b[<0;1;1m", "+LShift m(4,8,1) -LShift m(4,8,0)"},
         {"\x1b[<16;1;1M", "+Ctrl m(4,8,1)"},
@@ -39,6 +50,32 @@ TEST(MouseInput, ReportsBecomeCellCentres) {
         Pipeline p;
         EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
     }
+}
+
+TEST(MouseInput, MotionInOneReadIsTakenAsItsLastPosition) {
+    const Case cases[] = {
+        {"\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<35;3;1M", "m(20,8,0)"},
+        // A drag keeps its press and release; only the moves between merge.
+        {"\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<0;2;1M\x1b[<32;3;1M\x1b[<32;4;1M\x1b[<0;4;1m\x1b[<35;5;1M"
+         "\x1b[<35;6;1M",
+         "m(12,8,0) m(12,8,1) m(28,8,1) m(28,8,0) m(44,8,0)"},
+        // A key between moves keeps its place among them.
+        {"\x1b[<35;1;1M\x1b[<35;2;1Ma\x1b[<35;3;1M\x1b[<35;4;1M", "m(12,8,0) +a -a m(28,8,0)"},
+        // Moves with other buttons or modifiers are not the same run.
+        {"\x1b[<35;1;1M\x1b[<34;2;1M\x1b[<35;3;1M", "m(4,8,0) m(12,8,2) m(20,8,0)"},
+        {"\x1b[<35;1;1M\x1b[<51;2;1M\x1b[<35;3;1M", "m(4,8,0) +Ctrl m(12,8,0) -Ctrl m(20,8,0)"},
+        // The wheel, which the PC has not got, does not split a run.
+        {"\x1b[<35;1;1M\x1b[<64;1;1M\x1b[<35;2;1M", "m(12,8,0)"},
+    };
+    for (const Case& c : cases) {
+        Pipeline p;
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
+    // Each read is a run of its own; a report cut off by the end of one
+    // read belongs to the next.
+    Pipeline p;
+    EXPECT_EQ(p.feed("\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<35;3"), "m(12,8,0)");
+    EXPECT_EQ(p.feed(";1M\x1b[<35;4;1M"), "m(28,8,0)");
 }
 
 TEST(MouseInput, ModifierBitsAreIgnoredUnderTheKittyProtocol) {

@@ -143,7 +143,7 @@ TEST(TerminalSession, SetsUpSpeaksKittyAndRestoresEverything) {
     EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
-TEST(TerminalSession, WaitsForInputAndTimesOutALoneEsc) {
+TEST(TerminalSession, WaitsForInputAndTimesOutALoneEscButNotAPaste) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     auto f = openOn(optionsFor(pty));
@@ -157,6 +157,17 @@ TEST(TerminalSession, WaitsForInputAndTimesOutALoneEsc) {
     pty.type("\x1b");
     f->waitForInput(UINT64_MAX, sink);
     EXPECT_EQ(sink.text(), "+Esc -Esc");
+    // A paste's end marker cut off for longer than that still ends it:
+    // the keys after it are keys again, not pasted text.
+    sink.events.clear();
+    pty.type("\x1b[200~a\x1b[20");
+    f->waitForInput(UINT64_MAX, sink);
+    EXPECT_EQ(sink.text(), "+a -a");
+    sink.events.clear();
+    f->waitForInput(f->clock().nowUs() + 3 * TerminalFrontend::kEscTimeoutUs, sink);
+    pty.type("1~\x1b[A");
+    f->waitForInput(UINT64_MAX, sink);
+    EXPECT_EQ(sink.text(), "+Up -Up");
 }
 
 TEST(TerminalSession, ResizeRedrawsAndSuspendHandsTheTerminalOver) {
@@ -277,6 +288,12 @@ TEST(TerminalModes, RestoreUndoesEverySetup) {
             EXPECT_EQ(setup.find("\x1b[>27u") != std::string::npos, restore.find("\x1b[<u") != std::string::npos);
             EXPECT_EQ(setup.find("\x1b[>4;2m") != std::string::npos, restore.find("\x1b[>4m") != std::string::npos);
             EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");   // main screen last
+            // The mouse reports asked for: presses, drags, any motion, SGR
+            // form; none of them without a mouse.
+            for (const char* mode : {"1000", "1002", "1003", "1006"}) {
+                const std::string on = std::string("\x1b[?") + mode + "h";
+                EXPECT_EQ(setup.find(on) != std::string::npos, mouse) << mode;
+            }
         }
     }
 }

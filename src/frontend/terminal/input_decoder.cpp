@@ -152,6 +152,24 @@ void pushSgrMouse(const Params& p, bool release, std::vector<TermEvent>& out) {
     out.push_back(m);
 }
 
+// Drops each motion report of `events` from `from` on that the next
+// event repeats: a motion with the same buttons and modifiers.
+void coalesceMotion(std::vector<TermEvent>& events, size_t from) {
+    auto motion = [](const TermEvent& e) {
+        const auto* m = std::get_if<MouseReport>(&e);
+        return m && m->kind == MouseReport::Kind::Motion ? m : nullptr;
+    };
+    size_t kept = from;
+    for (size_t i = from; i < events.size(); ++i) {
+        const MouseReport* m = motion(events[i]);
+        const MouseReport* next = i + 1 < events.size() ? motion(events[i + 1]) : nullptr;
+        if (m && next && next->button == m->button && next->mods == m->mods) continue;
+        if (kept != i) events[kept] = std::move(events[i]);
+        ++kept;
+    }
+    events.resize(kept);
+}
+
 void addAlt(std::vector<TermEvent>& events) {
     for (TermEvent& e : events)
         if (auto* k = std::get_if<KeyReport>(&e)) k->mods |= termmod::Alt;
@@ -160,8 +178,10 @@ void addAlt(std::vector<TermEvent>& events) {
 }  // namespace
 
 void InputDecoder::feed(std::string_view bytes, std::vector<TermEvent>& out) {
+    const size_t from = out.size();
     buf_.append(bytes);
     decode(false, out);
+    coalesceMotion(out, from);
 }
 
 void InputDecoder::flush(std::vector<TermEvent>& out) { decode(true, out); }
@@ -283,10 +303,11 @@ InputDecoder::Parse InputDecoder::parseCsi(std::string_view in, size_t& used, st
         m.row = y;
         m.mods = mouseMods(cb);
         m.button = mouseButtonBit(cb & 3);
-        // Low bits 3: a release, of which button X10 does not say.
-        m.kind = (cb & 3) == 3 ? MouseReport::Kind::Release
-                 : (cb & 32)   ? MouseReport::Kind::Motion
-                               : MouseReport::Kind::Press;
+        // Bit 5: motion (low bits 3 with it: no button held); low bits 3
+        // alone: a release, of which button X10 does not say.
+        m.kind = (cb & 32)       ? MouseReport::Kind::Motion
+                 : (cb & 3) == 3 ? MouseReport::Kind::Release
+                                 : MouseReport::Kind::Press;
         out.push_back(m);
         return Parse::Complete;
     }

@@ -14,6 +14,12 @@
 // input is lost.  Well-formed sequences the decoder does not know are
 // dropped whole.  Bracketed paste is read as plain text up to its end
 // marker, at most kMaxPasteChars characters.
+//
+// Mouse motion comes as fast as the hand moves (with any-motion reports
+// on, with no button held too): a run of motion reports in one feed, with
+// the same buttons and modifiers and nothing between them, is taken as
+// its last report only, so the PC sees where the pointer went, not every
+// cell it crossed.  Presses, releases and keys are never merged.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +38,15 @@ public:
     // Longest escape sequence taken; a longer one is malformed.
     static constexpr size_t kMaxSequence = 64;
 
-    // Appends `bytes` and decodes everything complete into `out`.
+    // Appends `bytes` (one read's worth) and decodes everything complete
+    // into `out`, motion runs taken as their last report.
     void feed(std::string_view bytes, std::vector<TermEvent>& out);
-    // Bytes wait that may begin a sequence.
-    bool pending() const { return !buf_.empty(); }
+    // Bytes wait that may begin a sequence, and only time can settle them.
+    // Inside a paste more bytes always follow (its end marker at least),
+    // so a cut-off character or end marker there waits for them: taking
+    // it after a timeout would lose the end and leave every later key
+    // read as pasted text.
+    bool pending() const { return !buf_.empty() && !paste_.active; }
     // No byte has followed for the timeout: what waits is typed keys (a
     // lone ESC is the Esc key, ESC and one character Alt with it); a
     // cut-off longer sequence is dropped.

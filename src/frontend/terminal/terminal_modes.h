@@ -26,8 +26,9 @@ struct TerminalModes {
 // What switches the keyboard protocol on (empty for Legacy).
 std::string keyboardSetup(KeyboardProtocol keyboard);
 // Alternate screen, autowrap off, bracketed paste, mouse reports (button
-// presses 1000, motion with a button held 1002, in SGR form 1006) and the
-// keyboard protocol.
+// presses 1000, motion with a button held 1002, any motion 1003 so the
+// PC's pointer follows the mouse without a button, in SGR form 1006) and
+// the keyboard protocol.  A terminal without 1003 still reports drags.
 std::string setupSequence(const TerminalModes& modes);
 // Everything back: keyboard protocol popped, mouse and paste off,
 // synchronized output ended, colours reset, cursor shape default and
