@@ -175,13 +175,23 @@ TEST_F(MachineFixture, AnIdleMachineSleepsUntilInputUnlessTicksAreWanted) {
     // input would sleep until the input came.
     pc.waitForInput(WaitKind::TimeSlice);
     EXPECT_EQ(fe.lastDeadline, Machine::kTimeSliceNapUs);
-    // A hook on INT 08h wants its ticks: the wait ends at the next one.
+    // A hook on INT 08h gets its ticks, batched: the machine wakes about
+    // twice a second and runs all the ticks that fell due.
     uint16_t seg = pc.allocateSystemSegment(1);
-    pc.setVector(0x08, pc.defineNative(FarPtr(seg, 0), [](Regs&) {}));
+    int ticks = 0;
+    pc.setVector(0x08, pc.defineNative(FarPtr(seg, 0), [&](Regs&) { ++ticks; }));
     uint64_t now = pc.nowUs();
+    uint64_t before = pc.ticksElapsed();
     pc.waitForInput(WaitKind::UntilInput);
-    EXPECT_EQ(fe.lastDeadline, pc.tickTimeUs(pc.ticksElapsed()));
-    EXPECT_LT(fe.lastDeadline - now, 60000u);
+    EXPECT_EQ(fe.lastDeadline, pc.tickTimeUs(before + Machine::kIdleTickBatch));
+    EXPECT_LE(fe.lastDeadline - now, 500000u);
+    EXPECT_EQ(ticks, int(Machine::kIdleTickBatch));
+    // A demand for ticks (a sounding speaker) wakes it at every tick.
+    pc.demandTicks(true);
+    before = pc.ticksElapsed();
+    pc.waitForInput(WaitKind::UntilInput);
+    EXPECT_EQ(fe.lastDeadline, pc.tickTimeUs(before + 1));
+    pc.demandTicks(false);
 }
 
 }  // namespace

@@ -221,8 +221,8 @@ void Machine::deliverTicks() {
     }
 }
 
-bool Machine::ticksWanted() const {
-    return tickDemand_ > 0 || !(vector(0x08) == defaultInt08_) || !(vector(0x1C) == defaultInt1c_);
+bool Machine::timerHooked() const {
+    return !(vector(0x08) == defaultInt08_) || !(vector(0x1C) == defaultInt1c_);
 }
 
 void Machine::waitForInput(WaitKind kind) {
@@ -236,8 +236,14 @@ void Machine::waitForInput(WaitKind kind) {
     present();
     uint64_t now = nowUs();
     uint64_t deadline = std::numeric_limits<uint64_t>::max();
-    if (ticksWanted()) {
+    if (tickDemand_ > 0) {
         deadline = tickTimeUs(ticksDelivered_ + 1);
+    } else if (timerHooked()) {
+        // A resident timer hook gets its ticks, but an idle machine wakes
+        // for them only a couple of times a second and runs the ticks
+        // that fell due in one go (input wakes it at once, and the due
+        // ticks run right after the input is delivered).
+        deadline = tickTimeUs(ticksDelivered_ + kIdleTickBatch);
     } else if (kind == WaitKind::TimeSlice) {
         deadline = now + kTimeSliceNapUs;
     }

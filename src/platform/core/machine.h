@@ -66,6 +66,10 @@ public:
     // Ticks delivered at once after a long sleep; older ones are counted
     // by onTicksDropped rather than run through INT 08h.
     static constexpr unsigned kMaxCatchUpTicks = 18;
+    // While only a resident hook wants ticks, an idle machine wakes once
+    // per this many ticks (about half a second); a demand for ticks (a
+    // sounding speaker) wakes it at every tick.
+    static constexpr unsigned kIdleTickBatch = 9;
 
     Machine(Frontend& frontend, Settings settings);
     ~Machine() override;
@@ -155,7 +159,7 @@ private:
     void deliverInput();
     void deliverTicks();
     void raiseHardware(uint8_t n);
-    bool ticksWanted() const;
+    bool timerHooked() const;
     void pollFrontend();
 
     Frontend& frontend_;
