@@ -257,7 +257,12 @@ private:
         uint16_t resultOffset;
         uint16_t dataSize;
     };
-    std::map<uint32_t, std::optional<Kind>> results_;   // procedure block -> declared result
+    struct ProcedureInfo {
+        std::string name;
+        ProcedureBody body;             // empty: listed but not in this build
+        std::optional<Kind> result;     // set for a function
+    };
+    std::map<uint32_t, ProcedureInfo> bodies_;          // procedure block -> its code
     std::map<uint16_t, ExtensionInfo> extensions_;      // module segment -> its areas
     std::function<void(const RunTimeError&)> errorHandler_;
     std::function<void(size_t)> returnHook_;

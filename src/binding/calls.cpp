@@ -129,6 +129,12 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
     uint32_t own = mem.readFar(blockAt + L::kBlockReferences).linear();
     uint32_t data = mem.readFar(blockAt + L::kBlockData).linear();
 
+    // A routine listed in the table but without code in this build says
+    // so before anything is bound.
+    auto body = bodies_.find(blockAt);
+    if (body == bodies_.end() || !body->second.body)
+        throw RunTimeError(err::NoRoutine, body == bodies_.end() ? std::string("?") : body->second.name);
+
     size_t n = mem.read8(own + L::kOwnParamCount);
     if (args.size() > n) {
         char detail[48];
@@ -194,9 +200,8 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
         m_.callFar(vpc::FarPtr(r.ax, uint16_t(block.off + L::kBlockCode)), code);
         result = frames_.back()->result_;
     }
-    auto declared = results_.find(blockAt);
-    if (declared == results_.end() || !declared->second) return Value();   // a procedure: no result
-    return deliver(convert(result, *declared->second), want);
+    if (!body->second.result) return Value();   // a procedure: no result
+    return deliver(convert(result, *body->second.result), want);
 }
 
 Value Binder::callExtension(uint32_t record, bool function, const std::vector<Arg>& args, Want want) {

@@ -143,13 +143,10 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
         nextRef = varRec;
 
         // The code: the procedure's body, run with the current activation.
-        std::string name = p.name;
-        ProcedureBody body = p.body;
-        m_.defineNative(vpc::FarPtr(seg, uint16_t(blockOff + L::kBlockCode)), [this, name, body](vpc::Regs&) {
-            if (!body) throw RunTimeError(err::NoRoutine, name);
-            body(*frames_.back());
+        bodies_[block] = ProcedureInfo{p.name, p.body, p.result};
+        m_.defineNative(vpc::FarPtr(seg, uint16_t(blockOff + L::kBlockCode)), [this, block](vpc::Regs&) {
+            bodies_.at(block).body(*frames_.back());
         });
-        results_[block] = p.result;
     }
 }
 
