@@ -98,6 +98,7 @@ void HelpViewer::show(Runtime& rt) {
     SavedRect below = s.save(kTop, kLeft, kHeight, kWidth);
     int cursorRow = 1, cursorCol = 1;
     s.cursorPosition(cursorRow, cursorCol);
+    uint16_t cursorShape = s.cursorState();
     s.hideCursor();
 
     std::string problem;
@@ -169,7 +170,7 @@ void HelpViewer::show(Runtime& rt) {
     }
     s.restore(below);
     s.setCursor(cursorRow, cursorCol);
-    s.showCursor();
+    s.restoreCursorState(cursorShape);   // hidden stays hidden
 }
 
 }  // namespace rt

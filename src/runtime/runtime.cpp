@@ -33,6 +33,7 @@ RunResult Runtime::run(uint16_t mainRef) {
     } catch (const ProgramEnd& e) {
         result.exitCode = e.code;
         result.runTimeError = e.runTimeError;
+        result.message = e.message;
     } catch (const vpc::MachineExit& e) {
         result.exitCode = e.code;
     }
@@ -93,7 +94,7 @@ int Runtime::stopBox(const std::string& line1, const std::string& line2) {
 void Runtime::stop(std::string_view message) {
     std::string line(message.substr(0, std::min(message.size(), kStopMessageWidth)));
     int k = stopBox(line, {});
-    if (k == key::Esc || k == key::CtrlEsc) throw ProgramEnd{0, false};
+    if (k == key::Esc || k == key::CtrlEsc) throw ProgramEnd{0, false, {}};
 }
 
 void Runtime::runTimeError(const bind::RunTimeError& e) {
@@ -102,7 +103,7 @@ void Runtime::runTimeError(const bind::RunTimeError& e) {
     line.resize(std::min(line.size(), kStopMessageWidth));
     detail.resize(std::min(detail.size(), kStopMessageWidth));
     int k = stopBox(line, detail);
-    if (k == key::Esc || k == key::CtrlEsc) throw ProgramEnd{1, true};
+    if (k == key::Esc || k == key::CtrlEsc) throw ProgramEnd{1, true, e.what()};
 }
 
 void Runtime::show(int row, int col, const bind::Value& v) { screen_.write(row, col, v.asString(), colour_); }

@@ -27,6 +27,7 @@ namespace rt {
 struct ProgramEnd {
     int code = 0;
     bool runTimeError = false;
+    std::string message;   // the run-time error that ended it
 };
 
 // Thrown by transfer(): abandons every active procedure; Runtime::run
@@ -38,6 +39,7 @@ struct TransferRequest {
 struct RunResult {
     int exitCode = 0;
     bool runTimeError = false;   // the user ended the program at a run-time error
+    std::string message;         // ... this one ("Error 22: ... (detail)")
 };
 
 class Runtime {
@@ -68,7 +70,7 @@ public:
     }
     // Abandons all active procedures and continues with `ref`.
     [[noreturn]] void transfer(uint16_t ref) { throw TransferRequest{ref}; }
-    [[noreturn]] void endProgram(int code = 0) { throw ProgramEnd{code, false}; }
+    [[noreturn]] void endProgram(int code = 0) { throw ProgramEnd{code, false, {}}; }
     void setExitProcedure(std::optional<uint16_t> ref) { exitProcedure_ = ref; }
     // The idle procedure (a routine reference) run while a key is awaited.
     void setIdleProcedure(std::optional<uint16_t> ref, int intervalSeconds = 0);

@@ -132,6 +132,17 @@ void TextScreen::showCursor() {
     m_.interrupt(0x10, r);
 }
 
+uint16_t TextScreen::cursorState() const {
+    return m_.memory().read16(mm::bda(vpc::bda::kCursorShape));
+}
+
+void TextScreen::restoreCursorState(uint16_t shape) {
+    vpc::Regs r;
+    r.ax = 0x0100;
+    r.cx = shape;
+    m_.interrupt(0x10, r);
+}
+
 void TextScreen::sound(unsigned hz, unsigned ms) {
     if (hz == 0) return;
     unsigned divisor = unsigned(std::clamp<uint64_t>(vpc::Machine::kPitHz / hz, 1, 0xFFFF));

@@ -60,6 +60,10 @@ public:
     void setCursorShape(uint8_t start, uint8_t end);
     void hideCursor();
     void showCursor();
+    // The cursor's shape as the video BIOS keeps it (start line high,
+    // end line low; start bit 5 set: hidden), to put back exactly later.
+    uint16_t cursorState() const;
+    void restoreCursorState(uint16_t shape);
 
     // The speaker: a tone for `ms` milliseconds (time passes; keys typed
     // meanwhile stay queued), and the default beep.

@@ -175,6 +175,7 @@ TEST_F(CoreFixture, TransferAbandonsActiveProceduresAndRunTimeErrorsStopTheBox) 
     EXPECT_EQ(log, (std::vector<std::string>{"main", "deep", "after 1", "continued", "exit"}));
     EXPECT_TRUE(sawDetail);
     EXPECT_TRUE(res.runTimeError);
+    EXPECT_NE(res.message.find("Error 22"), std::string::npos);
     EXPECT_EQ(b2.depth(), 0u);
 }
 
@@ -227,8 +228,10 @@ TEST_F(HelpFixture, TheSelectionStepsBetweenReferencesAndEnterFollows) {
     tap(Key::Esc);
     pattern();
     std::vector<Cell> before = snapshot();
+    rt.screen().hideCursor();
     rt.showHelp();
     EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(rt.screen().cursorState() & 0x2000);   // a hidden cursor stays hidden
     std::vector<std::string> order;
     for (auto& s : seen)
         if (order.empty() || order.back() != s.first) order.push_back(s.first);
