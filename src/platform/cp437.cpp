@@ -75,6 +75,27 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The character a byte stands for in text (rather than on the screen):
+// FFh is the no-break space.
+char32_t textChar(uint8_t byte) { return byte == 0xFF ? char32_t(0x00A0) : kGlyphs[byte]; }
+
+// Text as UTF-8: the bytes `passes` names as themselves, every other one
+// as its character.
+template <class Passes>
+std::string textToUtf8(std::string_view cp437, Passes passes) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char ch : cp437) {
+        auto b = uint8_t(ch);
+        if (passes(b)) {
+            out.push_back(ch);
+        } else {
+            appendUtf8(out, textChar(b));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 char32_t glyph(uint8_t byte) { return kGlyphs[byte]; }
@@ -94,17 +115,11 @@ std::string glyphUtf8(uint8_t byte) {
 }
 
 std::string toUtf8Text(std::string_view cp437) {
-    std::string out;
-    out.reserve(cp437.size());
-    for (char ch : cp437) {
-        auto b = uint8_t(ch);
-        if (b == '\r' || b == '\n' || b == '\t') {
-            out.push_back(char(b));
-        } else {
-            appendUtf8(out, b == 0xFF ? char32_t(0x00A0) : kGlyphs[b]);
-        }
-    }
-    return out;
+    return textToUtf8(cp437, [](uint8_t b) { return b == '\r' || b == '\n' || b == '\t'; });
+}
+
+std::string toUtf8KeepAscii(std::string_view cp437) {
+    return textToUtf8(cp437, [](uint8_t b) { return b < 0x80; });
 }
 
 std::optional<char32_t> decodeUtf8(std::string_view s, size_t& pos) {

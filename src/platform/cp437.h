@@ -24,6 +24,10 @@ std::optional<uint8_t> fromUnicode(char32_t c);
 // Text conversions for the clipboard: CR, LF and Tab pass as themselves,
 // every other byte becomes its glyph (FFh a no-break space).
 std::string toUtf8Text(std::string_view cp437);
+// Text for host files and programs (file names, printer output): bytes
+// below 80h pass as themselves, control codes included; every other byte
+// becomes its character (FFh a no-break space).
+std::string toUtf8KeepAscii(std::string_view cp437);
 // Characters code page 437 lacks, and broken UTF-8, become `unknown`.
 std::string fromUtf8Text(std::string_view utf8, uint8_t unknown = '?');
 

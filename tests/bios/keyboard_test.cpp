@@ -176,6 +176,7 @@ TEST_F(Keyboards, Int09HooksSeeEveryScanCodeByteAndChain) {
         {Key::Pause, 0, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, std::nullopt},
         {Key::PrintScreen, mod::Ctrl, {0x1D, 0xE0, 0x37, 0xE0, 0xB7, 0x9D}, 0x7200},
         {Key::PrintScreen, mod::Alt, {0x38, 0x54, 0xD4, 0xB8}, std::nullopt},   // SysReq
+        {Key(0x021E), 0, {}, std::nullopt},   // no such key: nothing is sent
     };
     for (const Case& c : cases) {
         seen.clear();

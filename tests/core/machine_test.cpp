@@ -78,6 +78,29 @@ TEST(Memory, MappedPagesShowTheirBackingAndSpansCrossPagesOnlyWhenContiguous) {
     EXPECT_EQ(m.readString(0xD4000, 10), "\x01\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB");
 }
 
+TEST(Memory, NothingAnswersPastTheLastAddress) {
+    // A transfer that starts just below FFFF:FFFF runs past the end of the
+    // address space: what lies beyond reads FFh and takes no writes, so
+    // nothing comes round to the vector table at address 0.
+    Memory m;
+    m.write32(0, 0x12345678);
+    const uint32_t top = FarPtr(0xFFFF, 0xFFFF).linear();
+    struct Case { uint32_t at; size_t n; };
+    for (Case c : {Case{top - 15, 64}, Case{Memory::kSize - 1, 2}, Case{top, 0x20000}}) {
+        std::vector<uint8_t> block(c.n, 0x5A);
+        m.write(c.at, block.data(), block.size());
+        m.fill(c.at, 0x5A, c.n);
+        m.write16(c.at, 0x5A5A);
+        EXPECT_EQ(m.read32(0), 0x12345678u) << c.at;
+        std::vector<uint8_t> back(c.n);
+        m.read(c.at, back.data(), back.size());
+        const size_t inside = Memory::kSize - c.at;
+        EXPECT_EQ(back[inside - 1], 0x5A) << c.at;
+        EXPECT_EQ(back[inside], 0xFF) << c.at;
+    }
+    EXPECT_EQ(m.read16(Memory::kSize - 1), 0xFF5A);
+}
+
 struct MachineFixture : ::testing::Test {
     testing::FakeFrontend fe;
     Machine pc{fe, Settings{}};

@@ -148,6 +148,43 @@ TEST_F(Files, ReadsAreShortAtTheEndAndSeeksAnswerInDxAx) {
     EXPECT_EQ(writeHandle(h, "XY").ax, 2);
     closeHandle(h);
     EXPECT_EQ(slurp(start.path + "/TEN.BIN"), std::string("0123456789\0\0XY", 14));
+
+    // A buffer near the end of its segment takes what fits there: the
+    // count comes back short, the file position moves only that far, and
+    // nothing past the segment (nor the vector table, for FFFF:FFF0) is
+    // touched.
+    struct SegmentEnd {
+        uint8_t ah;
+        uint16_t seg, off, cx;
+        uint16_t ax;   // bytes moved
+    };
+    const SegmentEnd ends[] = {
+        {0x3F, scratch, 0xFFFC, 10, 4},
+        {0x3F, 0xFFFF, 0xFFF0, 0xFFFF, 16},
+        {0x40, scratch, 0xFFFE, 5, 2},
+        {0x40, 0xFFFF, 0xFFFF, 0xFFFF, 1},
+    };
+    const uint32_t pastScratch = uint32_t(scratch + 0x1000) << 4;
+    for (const SegmentEnd& e : ends) {
+        SCOPED_TRACE(::testing::Message() << std::hex << int(e.ah) << " " << e.seg << ":" << e.off);
+        spit(start.path + "/TEN.BIN", std::string(40, 'z'));
+        mem().write8(pastScratch, 0xEE);
+        const FarPtr ivt0 = machine->vector(0);
+        h = openFile("TEN.BIN", 2);
+        Regs r;
+        r.ax = uint16_t(e.ah << 8);
+        r.bx = h;
+        r.cx = e.cx;
+        r.ds = e.seg;
+        r.dx = e.off;
+        r = int21(r);
+        ASSERT_FALSE(r.carry());
+        EXPECT_EQ(r.ax, e.ax);
+        EXPECT_EQ((uint32_t(seekHandle(h, 1, 0).dx) << 16) | seekHandle(h, 1, 0).ax, e.ax);
+        EXPECT_EQ(mem().read8(pastScratch), 0xEE);
+        EXPECT_EQ(machine->vector(0), ivt0);
+        closeHandle(h);
+    }
 }
 
 TEST_F(Files, OnlyRegularFilesOpenSoNothingCanHang) {

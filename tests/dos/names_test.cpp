@@ -45,11 +45,22 @@ TEST_F(Names, ResolveThroughTheMountTable) {
         {"QVDICT.SXYZ", 8, ok, file, "$S/QVDICT.s", true},
         {"QVDICT.S      ", 128, ok, file, "$S/QVDICT.s", true},
         {"QVDICT.S" + std::string(200, ' '), 299, ok, file, "$S/QVDICT.s", true},
+        // blanks padding a component's name or extension, and a bare dot,
+        // are not part of it; other blanks are
+        {"QVDICT  .S  ", 128, ok, file, "$S/QVDICT.s", true},
+        {"SUB   \\NOTES   .TXT", 128, ok, file, "$S/sub/Notes.TXT", true},
+        {"F2_KEY  .MAC", 128, ok, file, "$S/F2_KEY.MAC", false},
+        {"NEW.", 128, ok, file, "$S/NEW", false},
+        {"MY FILE.TXT", 128, ok, file, "$S/MY FILE.TXT", false},
+        {" LEAD", 128, ok, file, "$S/ LEAD", false},
+        {"SUB\\   \\X", 128, DosError::PathNotFound, file, "", false},
         // case per component, both slashes, "C:" without backslash
         {"SUB\\notes.txt", 128, ok, file, "$S/sub/Notes.TXT", true},
         {"sub/NOTES.TXT", 128, ok, file, "$S/sub/Notes.TXT", true},
         {"c:Sub\\Notes.txt", 128, ok, file, "$S/sub/Notes.TXT", true},
         {"NEW.Txt", 128, ok, file, "$S/NEW.Txt", false},     // created with the case given
+        // code page 437 letters as UTF-8 (FFh a no-break space)
+        {"CAF\x82\xFF.TXT", 128, ok, file, "$S/CAF\xC3\xA9\xC2\xA0.TXT", false},
         // ".." within the host is allowed for relative names
         {"SUB\\..\\QVDICT.S", 128, ok, file, "$S/QVDICT.s", true},
         {"..\\" + base + "\\QVDICT.S", 128, ok, file, "$S/QVDICT.s", true},
@@ -79,6 +90,7 @@ TEST_F(Names, ResolveThroughTheMountTable) {
         // devices: in any directory that exists, with any extension
         {"PRN", 128, ok, DeviceName::Prn, "", false},
         {"prn.txt", 128, ok, DeviceName::Prn, "", false},
+        {"PRN     .TXT", 128, ok, DeviceName::Prn, "", false},
         {"C:\\NUL", 128, ok, DeviceName::Nul, "", false},
         {"SUB\\nul.dat", 128, ok, DeviceName::Nul, "", false},
         {"NOSUCH\\NUL", 128, DosError::PathNotFound, file, "", false},

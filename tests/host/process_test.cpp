@@ -1,5 +1,6 @@
 // Running host programs: never through a shell, always within a time limit.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "platform/host/process.h"
 
@@ -21,11 +22,22 @@ TEST(Process, RunsArgvDirectlyWithInputAndOutput) {
 TEST(Process, ReportsWhatWentWrong) {
     ProcessOptions o;
     EXPECT_FALSE(runProcess({"/nonexistent/helper"}, o).started);
-    ProcessResult r = runProcess({"false"}, o);
-    EXPECT_TRUE(r.started);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_FALSE(r.ok());
     EXPECT_FALSE(runProcess({}, o).started);
+    // Exit statuses are read even where the embedding program ignores
+    // SIGCHLD (which would have the kernel reap the child unseen).
+    for (auto childSignal : {SIG_DFL, SIG_IGN}) {
+        struct sigaction set{}, previous{};
+        set.sa_handler = childSignal;
+        ::sigaction(SIGCHLD, &set, &previous);
+        ProcessResult r = runProcess({"false"}, o);
+        EXPECT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(runProcess({"true"}, o).ok());
+        struct sigaction now{};
+        ::sigaction(SIGCHLD, &previous, &now);
+        EXPECT_EQ(now.sa_handler, childSignal) << "the caller's SIGCHLD action is put back";
+    }
 }
 
 TEST(Process, AHangingProgramIsEndedAtTheTimeLimit) {

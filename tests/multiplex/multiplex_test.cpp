@@ -53,9 +53,9 @@ struct MultiplexTest : ::testing::Test {
         return (uint32_t(r.dx) << 16) | r.ax;
     }
     // Gets the clipboard into seg:off; the bytes up to and with the NUL.
-    std::pair<uint16_t, std::string> get(uint16_t seg = kDataSeg, uint16_t off = 0x100) {
+    std::pair<uint16_t, std::string> get(uint16_t seg = kDataSeg, uint16_t off = 0x100, uint16_t format = 1) {
         Regs r;
-        r.dx = 1;
+        r.dx = format;
         r.es = seg;
         r.bx = off;
         uint16_t ax = call(0x1705, r).ax;
@@ -131,6 +131,10 @@ TEST_F(MultiplexTest, ASessionOpensSetsSizesGetsAndCloses) {
     EXPECT_EQ(size(2), 0u);
     EXPECT_NE(set(std::string("one\r\ntwo\0\0", 10)), 0);
     EXPECT_EQ(size(), 9u);                       // "one\r\ntwo" and its NUL
+    EXPECT_EQ(size(2), 0u);                      // and nothing in another format
+    pc.memory().write8(FarPtr(kDataSeg, 0x100).linear(), 0xEE);
+    EXPECT_EQ(get(kDataSeg, 0x100, 2).first, 0);
+    EXPECT_EQ(pc.memory().read8(FarPtr(kDataSeg, 0x100).linear()), 0xEE);
     EXPECT_EQ(get(), std::make_pair(uint16_t(1), std::string("one\r\ntwo\0", 9)));
     EXPECT_NE(call(0x1708).ax, 0);
     EXPECT_EQ(clip.text(), "one\ntwo");          // the host's form

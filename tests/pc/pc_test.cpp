@@ -52,6 +52,8 @@ TEST_F(PcFixture, EveryHookedServiceAnswersThroughItsVector) {
     char name[9] = {};
     m.memory().read((uint32_t(m.vector(0x67).seg) << 4) + 10, name, 8);
     EXPECT_STREQ(name, "EMMXXXX0");
+    // No device uses the inter-application area: it is the programs'.
+    for (uint16_t off = 0xF0; off <= 0xFF; ++off) EXPECT_EQ(m.memory().read8(0x400 + off), 0) << off;
 }
 
 TEST_F(PcFixture, SettingsRemoveHardware) {
@@ -90,16 +92,23 @@ TEST_F(PcFixture, TheAdapterIsTheSettingOrTheFrontends) {
 }
 
 TEST_F(PcFixture, FreeMemoryLooksLikeA640KMachine) {
-    Pc pc(fe, settings);
-    Regs r;
-    r.ax = 0x4800;
-    r.bx = 0xFFFF;
-    r = pc.int86(0x21, r);
-    EXPECT_TRUE(r.carry());
-    uint32_t bytes = uint32_t(r.bx) * 16;
-    EXPECT_GT(bytes, 550u * 1024);
-    EXPECT_LT(bytes, 640u * 1024);
-    EXPECT_EQ(pc.memory().read16(0x413), 640);
+    // The BIOS's memory size and what DOS hands out agree, also for a
+    // setting past the video window.
+    struct Case { unsigned setting, kib; };
+    for (Case c : {Case{640, 640}, Case{512, 512}, Case{900, 640}}) {
+        SCOPED_TRACE(c.setting);
+        settings.conventionalKiB = c.setting;
+        Pc pc(fe, settings);
+        Regs r;
+        r.ax = 0x4800;
+        r.bx = 0xFFFF;
+        r = pc.int86(0x21, r);
+        EXPECT_TRUE(r.carry());
+        uint32_t bytes = uint32_t(r.bx) * 16;
+        EXPECT_GT(bytes, (c.kib - 90) * 1024);
+        EXPECT_LT(bytes, c.kib * 1024);
+        EXPECT_EQ(pc.memory().read16(0x413), c.kib);
+    }
 }
 
 TEST_F(PcFixture, AKeyPressReachesTheProgramThroughInt16) {

@@ -15,11 +15,12 @@ TEST(VideoBios, StartUpLeavesMode3ClearedAndTheDataAreaFilled) {
         uint16_t charHeight;
         uint8_t egaInfo, switches, vgaFlags;
         uint8_t crtcCursorStart, crtcCursorEnd;   // 0607h as the adapter shows it
+        bool videoRom;                            // signature 55h AAh at C000:0000
     };
     const Case cases[] = {
-        {Adapter::Vga, 16, 0x60, 0xF9, 0x51, 0x0E, 0x0F},
-        {Adapter::Ega, 14, 0x60, 0xF9, 0x00, 0x0C, 0x0D},
-        {Adapter::Cga, 8, 0x00, 0x00, 0x00, 0x06, 0x07},
+        {Adapter::Vga, 16, 0x60, 0xF9, 0x51, 0x0E, 0x0F, true},
+        {Adapter::Ega, 14, 0x60, 0xF9, 0x00, 0x0C, 0x0D, true},
+        {Adapter::Cga, 8, 0x00, 0x00, 0x00, 0x06, 0x07, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(name(c.adapter));
@@ -45,6 +46,7 @@ TEST(VideoBios, StartUpLeavesMode3ClearedAndTheDataAreaFilled) {
         EXPECT_EQ(b8(bda::kVgaFlags), c.vgaFlags);
         EXPECT_EQ(b16(bda::kEquipment), 0x4421);   // only the video bits change: 80x25 colour
         EXPECT_TRUE(machine.isNative(machine.vector(0x10)));
+        EXPECT_EQ(m.read16(0xC0000) == 0xAA55, c.videoRom);
         for (uint32_t off = 0; off < 80 * 25 * 2; off += 2) ASSERT_EQ(m.read16(0xB8000 + off), 0x0720) << off;
         ScreenView v = video.view();
         EXPECT_EQ(v.cells, m.span(0xB8000, 4000));
@@ -269,7 +271,8 @@ TEST(VideoBios, EgaAndVgaAnswersTellTheAdaptersApart) {
         {Adapter::Vga, false, 0x1200, 0x0010, 0x1200, 0x0003, 0x0009},
         {Adapter::Vga, true, 0x1200, 0x0010, 0x1200, 0x0103, 0x0009},
         {Adapter::Ega, false, 0x1200, 0x0010, 0x1200, 0x0003, 0x0009},
-        {Adapter::Cga, false, 0x1200, 0x0010, 0x1200, 0x0010, 0xFFFF},
+        {Adapter::Cga, false, 0x1200, 0x0010, 0x1200, 0x0010, 0x0000},   // no switch settings in CX
+        {Adapter::Cga, false, 0x1200, 0x0020, 0x1200, 0x0020, 0xFFFF},
         {Adapter::Vga, false, 0x1A00, 0x0000, 0x1A1A, 0x0008, 0xFFFF},
         {Adapter::Vga, true, 0x1A00, 0x0000, 0x1A1A, 0x0007, 0xFFFF},
         {Adapter::Ega, false, 0x1A00, 0x0000, 0x1A00, 0x0000, 0xFFFF},

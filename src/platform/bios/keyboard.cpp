@@ -33,7 +33,9 @@ InputDevice::Result Keyboard::accept(const InputEvent& event) {
 }
 
 InputDevice::Result Keyboard::acceptKey(const KeyEvent& event) {
-    if (event.key == Key::None) return Result::Taken;
+    // A key this keyboard does not have (a value no frontend should send)
+    // sends nothing.
+    if (event.key == Key::None || size_t(event.key) >= held_.size()) return Result::Taken;
     const bool release = event.action == KeyAction::Release;
     const bool ctrl = held(Key::LCtrl) || held(Key::RCtrl);
     bool alt = held(Key::LAlt) || held(Key::RAlt);

@@ -19,18 +19,23 @@ constexpr uint16_t kBreakFlag = bda::kBreakFlag;
 constexpr uint8_t kBreakSeen = 0x80;
 constexpr uint8_t kLastWasE1 = f3::LastWasE1;
 
+// Make codes of the keys the BIOS handles by themselves; the right-hand Ctrl
+// and Alt, the grey Insert and Delete and Print Screen send the same code
+// after E0h.
 namespace scan {
-constexpr uint8_t LeftShift = 0x2A;
-constexpr uint8_t RightShift = 0x36;
-constexpr uint8_t Ctrl = 0x1D;
-constexpr uint8_t Alt = 0x38;
-constexpr uint8_t CapsLock = 0x3A;
-constexpr uint8_t NumLock = 0x45;
-constexpr uint8_t ScrollLock = 0x46;   // with Ctrl (also after E0h): Break
-constexpr uint8_t Insert = 0x52;
-constexpr uint8_t Delete = 0x53;
-constexpr uint8_t PrintScreen = 0x37;  // after E0h
-constexpr uint8_t SysReq = 0x54;
+constexpr uint8_t LeftShift = scanCode(Key::LShift);
+constexpr uint8_t RightShift = scanCode(Key::RShift);
+constexpr uint8_t Ctrl = scanCode(Key::LCtrl);
+constexpr uint8_t Alt = scanCode(Key::LAlt);
+constexpr uint8_t CapsLock = scanCode(Key::CapsLock);
+constexpr uint8_t NumLock = scanCode(Key::NumLock);
+constexpr uint8_t ScrollLock = scanCode(Key::ScrollLock);   // with Ctrl (also after E0h): Break
+constexpr uint8_t Insert = scanCode(Key::Kp0);
+constexpr uint8_t Delete = scanCode(Key::KpPeriod);
+constexpr uint8_t PrintScreen = scanCode(Key::PrintScreen);
+constexpr uint8_t SysReq = scanCode(Key::SysReq);
+static_assert(Ctrl == scanCode(Key::RCtrl) && Alt == scanCode(Key::RAlt) && Insert == scanCode(Key::Insert) &&
+              Delete == scanCode(Key::Delete));
 }  // namespace scan
 
 constexpr uint16_t kKeyboardData = 0x60;

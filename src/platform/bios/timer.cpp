@@ -1,6 +1,8 @@
 // The BIOS time services; see timer.h.
 #include "platform/bios/timer.h"
 
+#include <algorithm>
+
 #include "platform/bios/bios_entry_points.h"
 #include "platform/bios/system_services.h"
 #include "platform/core/bios_data_area.h"
@@ -25,7 +27,10 @@ uint32_t ticksAt(const CivilTime& t) {
 
 void BiosTimer::install() {
     Memory& mem = m_.memory();
-    mem.write16(memory_map::bda(bda::kMemorySizeKiB), uint16_t(m_.settings().conventionalKiB));
+    // Conventional memory ends at the video window however much the
+    // setting asks for, as DOS's own top of memory does.
+    const unsigned kib = std::min<unsigned>(m_.settings().conventionalKiB, memory_map::kVgaWindowSeg / 64);
+    mem.write16(memory_map::bda(bda::kMemorySizeKiB), uint16_t(kib));
     mem.write32(memory_map::bda(bda::kTickCount), ticksAt(m_.startTime()));
     mem.write8(memory_map::bda(bda::kMidnight), 0);
 

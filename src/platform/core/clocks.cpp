@@ -17,8 +17,19 @@ int daysInMonth(int y, int m) {
 
 }  // namespace
 
-RealClock::RealClock() : origin_(std::chrono::steady_clock::now()) {
-    std::time_t t = std::time(nullptr);
+RealClock::RealClock() {
+    // The start time is a whole second, so the clock counts from that
+    // second rather than from now: the time of day it gives is the host's
+    // to the hundredth.
+    const auto wall = std::chrono::system_clock::now();
+    const auto steady = std::chrono::steady_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(wall);
+    auto intoSecond = wall - std::chrono::system_clock::from_time_t(t);
+    if (intoSecond < intoSecond.zero()) {
+        --t;
+        intoSecond += std::chrono::seconds(1);
+    }
+    origin_ = steady - std::chrono::duration_cast<std::chrono::steady_clock::duration>(intoSecond);
     std::tm local{};
     localtime_r(&t, &local);
     start_ = CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

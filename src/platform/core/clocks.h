@@ -12,6 +12,8 @@
 
 namespace vpc {
 
+// Counts from the whole second of startTime(), so that the start time
+// plus nowUs() is the host's time of day.
 class RealClock : public Clock {
 public:
     RealClock();

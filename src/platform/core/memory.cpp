@@ -10,14 +10,14 @@ Memory::Memory() : ram_(kSize, 0) {
 }
 
 uint8_t Memory::read8(uint32_t linear) const {
-    linear = wrap(linear);
+    if (linear >= kSize) return kOpenBus;
     unsigned p = linear / kPageSize;
     if (page_[p]) return page_[p][linear % kPageSize];
     return region_[p]->read(linear);
 }
 
 void Memory::write8(uint32_t linear, uint8_t value) {
-    linear = wrap(linear);
+    if (linear >= kSize) return;
     unsigned p = linear / kPageSize;
     if (page_[p]) {
         page_[p][linear % kPageSize] = value;

@@ -7,6 +7,12 @@
 // registers).  Every access, from any layer, goes through this class, so
 // a far address that a module keeps always reads the bytes the program
 // sees.
+//
+// No far pointer reaches past FFFF:FFFF, but a transfer that starts near
+// it can run on (a DOS read of 64 KiB at FFFF:FFF0).  Nothing is behind
+// the addresses past the end: reads there give FFh and writes are
+// dropped, so such a transfer never comes round to the vector table at
+// address 0.
 #pragma once
 
 #include <array>
@@ -74,7 +80,7 @@ public:
     void setRegion(unsigned firstPage, unsigned count, MemoryRegion* region);
 
 private:
-    static uint32_t wrap(uint32_t linear) { return linear < kSize ? linear : linear % kSize; }
+    static constexpr uint8_t kOpenBus = 0xFF;
 
     std::vector<uint8_t> ram_;
     std::array<uint8_t*, kPages> page_{};          // nullptr: served by region_

@@ -17,6 +17,13 @@ inline constexpr uint16_t kVideoRomSeg = 0xC000;    // video BIOS entry and its 
 inline constexpr uint16_t kEmsFrameSeg = 0xD000;     // EMS page frame: four 16 KiB windows
 inline constexpr uint16_t kBiosRomSeg = 0xF000;      // BIOS entry points and the IRET stub
 
+// The BIOS video mode of monochrome text, the one mode whose text memory
+// is at B000h; every colour text mode has it at B800h.
+inline constexpr uint8_t kMonoTextMode = 7;
+constexpr uint16_t textSegment(uint8_t biosMode) {
+    return biosMode == kMonoTextMode ? kMonoTextSeg : kColourTextSeg;
+}
+
 // Linear address of byte `offset` of the BIOS data area.
 constexpr uint32_t bda(uint16_t offset) { return (uint32_t(kBiosDataSeg) << 4) + offset; }
 

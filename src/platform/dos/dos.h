@@ -23,6 +23,7 @@
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_find.h"
+#include "platform/dos/dos_functions.h"
 #include "platform/dos/dos_memory.h"
 #include "platform/dos/dos_names.h"
 

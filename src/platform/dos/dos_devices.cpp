@@ -11,6 +11,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/cp437.h"
+#include "platform/dos/dos_names.h"
 #include "platform/host/process.h"
 
 namespace vpc::dos {
@@ -31,17 +32,6 @@ constexpr DeviceEntry kDevices[] = {
     {"LPT4", DeviceName::Refused},
 };
 
-bool equalsUpper(std::string_view a, const char* upper) {
-    size_t n = std::strlen(upper);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = a[i];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (c != upper[i]) return false;
-    }
-    return true;
-}
-
 std::vector<std::string> splitBlanks(const std::string& s) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -50,23 +40,6 @@ std::vector<std::string> splitBlanks(const std::string& s) {
         size_t start = i;
         while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
-    }
-    return out;
-}
-
-// Printer text: code page 437 letters as UTF-8, control codes unchanged.
-std::string printerText(std::string_view job) {
-    std::string out;
-    out.reserve(job.size());
-    for (char ch : job) {
-        auto b = uint8_t(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else if (b == 0xFF) {
-            out += "\xC2\xA0";   // no-break space
-        } else {
-            out += cp437::glyphUtf8(b);
-        }
     }
     return out;
 }
@@ -83,7 +56,7 @@ std::string printable(const uint8_t* src, uint16_t count, size_t max) {
 DeviceName deviceNamed(std::string_view name) {
     std::string_view base = name.substr(0, name.find('.'));
     for (const DeviceEntry& e : kDevices)
-        if (equalsUpper(base, e.name)) return e.device;
+        if (equalsFolded(base, e.name)) return e.device;
     return DeviceName::None;
 }
 
@@ -108,7 +81,8 @@ std::string Printer::describe() const {
 }
 
 DosError Printer::print(std::string_view job) {
-    std::string text = printerText(job);
+    // Code page 437 letters as UTF-8, printer control codes unchanged.
+    std::string text = cp437::toUtf8KeepAscii(job);
     if (!argv_.empty()) {
         host::ProcessOptions options;
         options.input = text;

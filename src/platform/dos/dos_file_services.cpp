@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -25,6 +26,12 @@ namespace attr_fn {
 inline constexpr uint8_t kGet = 0x00;
 inline constexpr uint8_t kSet = 0x01;
 }
+
+// The bytes of a CX-byte buffer at DS:DX that lie in its segment.  A
+// 16-bit offset goes no further, so a transfer stops at the segment's
+// end and its count comes back short: nothing past the segment is read
+// or written over, and no byte taken from a file is lost.
+uint16_t bytesInSegment(const Regs& r) { return uint16_t(std::min<uint32_t>(r.cx, 0x10000u - r.dx)); }
 
 }  // namespace
 
@@ -82,8 +89,9 @@ void Dos::close(Regs& r) {
 void Dos::read(Regs& r) {
     dos::OpenFile* f = handles_.get(r.bx);
     if (!f) return dos::fail(r, DosError::InvalidHandle);
-    std::vector<uint8_t> buf(r.cx);
-    DosResult<uint16_t> n = f->read(buf.data(), r.cx);
+    const uint16_t count = bytesInSegment(r);
+    std::vector<uint8_t> buf(count);
+    DosResult<uint16_t> n = f->read(buf.data(), count);
     if (!n.ok()) return dos::fail(r, n.error());
     machine_.memory().write(FarPtr(r.ds, r.dx).linear(), buf.data(), *n);
     r.ax = *n;
@@ -99,9 +107,10 @@ void Dos::write(Regs& r) {
         r.ax = 0;
         return dos::succeed(r);
     }
-    std::vector<uint8_t> buf(r.cx);
+    const uint16_t count = bytesInSegment(r);
+    std::vector<uint8_t> buf(count);
     machine_.memory().read(FarPtr(r.ds, r.dx).linear(), buf.data(), buf.size());
-    DosResult<uint16_t> n = f->write(buf.data(), r.cx);
+    DosResult<uint16_t> n = f->write(buf.data(), count);
     if (!n.ok()) return dos::fail(r, n.error());
     r.ax = *n;
     dos::succeed(r);

@@ -16,8 +16,6 @@ namespace {
 
 using Fcb = std::array<char, 11>;   // 8 name + 3 extension, blank-padded
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
 // Fills `fcb[from, from + width)` from `part`; "*" fills the rest with "?".
 void fillPart(Fcb& fcb, size_t from, size_t width, std::string_view part) {
     for (size_t i = 0; i < part.size() && i < width; ++i) {
@@ -25,7 +23,7 @@ void fillPart(Fcb& fcb, size_t from, size_t width, std::string_view part) {
             std::fill(fcb.begin() + long(from + i), fcb.begin() + long(from + width), '?');
             return;
         }
-        fcb[from + i] = upper(part[i]);
+        fcb[from + i] = foldCase(part[i]);
     }
 }
 
@@ -46,7 +44,7 @@ std::string shortName(std::string_view host) {
     std::string s;
     for (char c : *dos) {
         if (uint8_t(c) <= ' ' || std::strchr("\"*+,/:;<=>?[\\]|", c)) return "";
-        s.push_back(upper(c));
+        s.push_back(foldCase(c));
     }
     size_t dot = s.find('.');
     size_t base = dot == std::string::npos ? s.size() : dot;

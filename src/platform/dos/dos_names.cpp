@@ -18,17 +18,8 @@ constexpr size_t kMaxCurrentDir = 63;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool equalsFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 bool hasDrive(std::string_view s) {
-    return s.size() >= 2 && s[1] == ':' && upper(s[0]) >= 'A' && upper(s[0]) <= 'Z';
+    return s.size() >= 2 && s[1] == ':' && foldCase(s[0]) >= 'A' && foldCase(s[0]) <= 'Z';
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -52,12 +43,39 @@ std::optional<std::string> findEntry(const std::string& dir, const std::string& 
     return best;
 }
 
+std::string_view withoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A component as DOS reads it: blanks at the end of the name and of the
+// extension are the padding of the 8.3 form ("F2_KEY  .MAC" is
+// F2_KEY.MAC), and a dot with nothing after it ends the name ("NEW." is
+// NEW).  Other blanks stay.
+std::string unpadded(std::string_view comp) {
+    const size_t dot = comp.find('.');
+    const std::string_view base = withoutTrailingBlanks(comp.substr(0, dot));
+    if (base.empty()) return std::string(withoutTrailingBlanks(comp));   // ".", "..", ".name"
+    if (dot == std::string_view::npos) return std::string(base);
+    const std::string_view ext = withoutTrailingBlanks(comp.substr(dot + 1));
+    return ext.empty() ? std::string(base) : std::string(base) + "." + std::string(ext);
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
+
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool equalsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    return true;
+}
 
 std::string readDosName(const Memory& memory, FarPtr at, size_t maxLen) {
     std::string s;
@@ -71,20 +89,7 @@ std::string readDosName(const Memory& memory, FarPtr at, size_t maxLen) {
     return s;
 }
 
-std::string hostComponent(std::string_view cp437) {
-    std::string out;
-    for (char ch : cp437) {
-        auto b = uint8_t(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else if (b == 0xFF) {
-            out += "\xC2\xA0";   // no-break space, as code page 437 has it
-        } else {
-            out += cp437::glyphUtf8(b);
-        }
-    }
-    return out;
-}
+std::string hostComponent(std::string_view cp437) { return cp437::toUtf8KeepAscii(cp437); }
 
 std::optional<std::string> dosComponent(std::string_view utf8) {
     std::string out;
@@ -106,7 +111,7 @@ MountTable::MountTable(const std::string& startDir, std::string dataDir) : dataD
 }
 
 DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allowEmpty) const {
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    name = withoutTrailingBlanks(name);
     if (name.empty() && !allowEmpty) return DosError::FileNotFound;
     for (char c : name)
         if (uint8_t(c) < 0x20 || c == 0x7F || c == '*' || c == '?') return DosError::PathNotFound;
@@ -119,7 +124,7 @@ DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allo
     } else {
         bool drive = hasDrive(rest);
         if (drive) {
-            if (upper(rest[0]) != 'C') return DosError::PathNotFound;
+            if (foldCase(rest[0]) != 'C') return DosError::PathNotFound;
             rest.remove_prefix(2);
         }
         if (!rest.empty() && isSeparator(rest[0])) {
@@ -136,11 +141,13 @@ DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allo
         size_t start = i;
         while (i < rest.size() && !isSeparator(rest[i])) ++i;
         if (i == start) break;
-        std::string_view comp = rest.substr(start, i - start);
-        out.last = std::string(comp);
-        out.lastIsName = comp != "." && comp != "..";
-        if (comp == ".") continue;
-        if (comp == "..") {
+        const std::string part = out.hostAbsolute ? std::string(rest.substr(start, i - start))
+                                                  : unpadded(rest.substr(start, i - start));
+        if (part.empty()) return DosError::PathNotFound;   // a component of blanks only
+        out.last = part;
+        out.lastIsName = part != "." && part != "..";
+        if (part == ".") continue;
+        if (part == "..") {
             if (!out.place.parts.empty()) {
                 out.place.parts.pop_back();
             } else if (out.place.root == Root::DriveC) {
@@ -148,7 +155,7 @@ DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allo
             }
             continue;
         }
-        out.place.parts.push_back(hostComponent(comp));
+        out.place.parts.push_back(hostComponent(part));
     }
     return out;
 }
@@ -204,7 +211,7 @@ DosResult<HostName> MountTable::resolve(std::string_view dosName) {
 }
 
 DosResult<SearchPlace> MountTable::resolveSearch(std::string_view search) {
-    while (!search.empty() && search.back() == ' ') search.remove_suffix(1);
+    search = withoutTrailingBlanks(search);
     size_t start = hasDrive(search) && search[0] != '/' ? 2 : 0;
     size_t sep = search.find_last_of("\\/");
     size_t cut = sep == std::string_view::npos || sep < start ? start : sep + 1;

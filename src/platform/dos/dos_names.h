@@ -2,7 +2,9 @@
 //
 // A DOS name is a string of code page 437 bytes.  It ends at its NUL or
 // at the length the caller gave, whichever comes first; trailing blanks
-// are ignored.  Backslashes and forward slashes both separate
+// are ignored, and so are blanks at the end of a component's name or
+// extension, which are the padding of the 8.3 form ("F2_KEY  .MAC" is
+// F2_KEY.MAC; "NEW." is NEW).  Backslashes and forward slashes both separate
 // directories, as in DOS.  Where a name starts:
 //   - "C:\..." and "\..." (the root of the current drive, always C): the
 //     folder "C" of the per-user data directory, created on first use, so
@@ -41,6 +43,11 @@ class Memory;
 }  // namespace vpc
 
 namespace vpc::dos {
+
+// How DOS compares names: ASCII letters fold to upper case, every other
+// byte stays as it is.
+char foldCase(char c);
+bool equalsFolded(std::string_view a, std::string_view b);
 
 // The name at `at`: up to its first NUL or `maxLen` bytes, whichever comes
 // first (nothing past either is read), without trailing blanks.

@@ -6,47 +6,11 @@
 #include "platform/core/fault.h"
 #include "platform/core/machine.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_functions.h"
 
 namespace vpc {
 
 namespace {
-
-// Functions of INT 21h (AH).
-namespace fn {
-inline constexpr uint8_t kTerminateOld = 0x00;
-inline constexpr uint8_t kSelectDrive = 0x0E;
-inline constexpr uint8_t kCurrentDrive = 0x19;
-inline constexpr uint8_t kSetDta = 0x1A;
-inline constexpr uint8_t kSetVector = 0x25;
-inline constexpr uint8_t kGetDate = 0x2A;
-inline constexpr uint8_t kSetDate = 0x2B;
-inline constexpr uint8_t kGetTime = 0x2C;
-inline constexpr uint8_t kSetTime = 0x2D;
-inline constexpr uint8_t kGetDta = 0x2F;
-inline constexpr uint8_t kVersion = 0x30;
-inline constexpr uint8_t kGetVector = 0x35;
-inline constexpr uint8_t kChangeDir = 0x3B;
-inline constexpr uint8_t kCreate = 0x3C;
-inline constexpr uint8_t kOpen = 0x3D;
-inline constexpr uint8_t kClose = 0x3E;
-inline constexpr uint8_t kRead = 0x3F;
-inline constexpr uint8_t kWrite = 0x40;
-inline constexpr uint8_t kDelete = 0x41;
-inline constexpr uint8_t kSeek = 0x42;
-inline constexpr uint8_t kAttributes = 0x43;
-inline constexpr uint8_t kIoctl = 0x44;
-inline constexpr uint8_t kDuplicate = 0x45;
-inline constexpr uint8_t kCurrentDir = 0x47;
-inline constexpr uint8_t kAllocate = 0x48;
-inline constexpr uint8_t kFree = 0x49;
-inline constexpr uint8_t kResize = 0x4A;
-inline constexpr uint8_t kTerminate = 0x4C;
-inline constexpr uint8_t kFindFirst = 0x4E;
-inline constexpr uint8_t kFindNext = 0x4F;
-inline constexpr uint8_t kGetPspOld = 0x51;
-inline constexpr uint8_t kCreateNew = 0x5B;
-inline constexpr uint8_t kGetPsp = 0x62;
-}  // namespace fn
 
 constexpr uint8_t kDriveC = 2;          // drive numbers from 0 = A:
 constexpr uint8_t kLastDrive = 3;       // drives A: to C:
@@ -63,74 +27,74 @@ int dayOfWeek(int y, int m, int d) {
 
 void Dos::int21(Regs& r) {
     switch (r.ah()) {
-        case fn::kTerminateOld: terminate(0);
-        case fn::kTerminate: terminate(r.al());
+        case dos::fn::kTerminateOld: terminate(0);
+        case dos::fn::kTerminate: terminate(r.al());
 
-        case fn::kSelectDrive:   // only C: is there; AL the number of drives
+        case dos::fn::kSelectDrive:   // only C: is there; AL the number of drives
             r.setAl(kLastDrive);
             return;
-        case fn::kCurrentDrive:
+        case dos::fn::kCurrentDrive:
             r.setAl(kDriveC);
             return;
 
-        case fn::kSetDta:
+        case dos::fn::kSetDta:
             dta_ = FarPtr(r.ds, r.dx);
             return;
-        case fn::kGetDta:
+        case dos::fn::kGetDta:
             r.es = dta_.seg;
             r.bx = dta_.off;
             return;
 
-        case fn::kSetVector:
+        case dos::fn::kSetVector:
             machine_.setVector(r.al(), FarPtr(r.ds, r.dx));
             return;
-        case fn::kGetVector: {
+        case dos::fn::kGetVector: {
             FarPtr v = machine_.vector(r.al());
             r.es = v.seg;
             r.bx = v.off;
             return;
         }
 
-        case fn::kVersion:
+        case dos::fn::kVersion:
             r.ax = uint16_t((machine_.settings().dosMinor << 8) | machine_.settings().dosMajor);
             r.bx = 0;
             r.cx = 0;
             return;
 
-        case fn::kGetDate: getDate(r); return;
-        case fn::kGetTime: getTime(r); return;
+        case dos::fn::kGetDate: getDate(r); return;
+        case dos::fn::kGetTime: getTime(r); return;
         // The date and time are the host's: setting them is refused.  This
         // also answers the multitasker probe (CX:DX = 4445h:5351h) with
         // "not there".
-        case fn::kSetDate:
-        case fn::kSetTime:
+        case dos::fn::kSetDate:
+        case dos::fn::kSetTime:
             r.setAl(kRefused);
             return;
 
-        case fn::kGetPspOld:
-        case fn::kGetPsp:
+        case dos::fn::kGetPspOld:
+        case dos::fn::kGetPsp:
             r.bx = psp_;
             return;
 
-        case fn::kAllocate: allocateBlock(r); return;
-        case fn::kFree: freeBlock(r); return;
-        case fn::kResize: resizeBlock(r); return;
+        case dos::fn::kAllocate: allocateBlock(r); return;
+        case dos::fn::kFree: freeBlock(r); return;
+        case dos::fn::kResize: resizeBlock(r); return;
 
-        case fn::kChangeDir: changeDirectory(r); return;
-        case fn::kCurrentDir: currentDirectory(r); return;
-        case fn::kCreate: create(r, dos::CreateMode::Truncate); return;
-        case fn::kCreateNew: create(r, dos::CreateMode::New); return;
-        case fn::kOpen: open(r); return;
-        case fn::kClose: close(r); return;
-        case fn::kRead: read(r); return;
-        case fn::kWrite: write(r); return;
-        case fn::kDelete: remove(r); return;
-        case fn::kSeek: seek(r); return;
-        case fn::kAttributes: attributes(r); return;
-        case fn::kIoctl: ioctl(r); return;
-        case fn::kDuplicate: duplicate(r); return;
-        case fn::kFindFirst: findFirst(r); return;
-        case fn::kFindNext: findNext(r); return;
+        case dos::fn::kChangeDir: changeDirectory(r); return;
+        case dos::fn::kCurrentDir: currentDirectory(r); return;
+        case dos::fn::kCreate: create(r, dos::CreateMode::Truncate); return;
+        case dos::fn::kCreateNew: create(r, dos::CreateMode::New); return;
+        case dos::fn::kOpen: open(r); return;
+        case dos::fn::kClose: close(r); return;
+        case dos::fn::kRead: read(r); return;
+        case dos::fn::kWrite: write(r); return;
+        case dos::fn::kDelete: remove(r); return;
+        case dos::fn::kSeek: seek(r); return;
+        case dos::fn::kAttributes: attributes(r); return;
+        case dos::fn::kIoctl: ioctl(r); return;
+        case dos::fn::kDuplicate: duplicate(r); return;
+        case dos::fn::kFindFirst: findFirst(r); return;
+        case dos::fn::kFindNext: findNext(r); return;
 
         default: {
             char what[24];

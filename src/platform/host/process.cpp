@@ -36,6 +36,25 @@ void closeFd(int& fd) {
     fd = -1;
 }
 
+// Gives `signal` the action `handler` while it lives, then puts the
+// caller's action back.
+class ScopedSignal {
+public:
+    ScopedSignal(int signal, void (*handler)(int)) : signal_(signal) {
+        struct sigaction set{};
+        set.sa_handler = handler;
+        sigemptyset(&set.sa_mask);
+        ::sigaction(signal_, &set, &previous_);
+    }
+    ~ScopedSignal() { ::sigaction(signal_, &previous_, nullptr); }
+    ScopedSignal(const ScopedSignal&) = delete;
+    ScopedSignal& operator=(const ScopedSignal&) = delete;
+
+private:
+    int signal_;
+    struct sigaction previous_{};
+};
+
 int64_t msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -98,6 +117,11 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    // The child's exit status is only there to be read while SIGCHLD has
+    // its default action: were it ignored, the kernel would reap the child
+    // itself and a failing helper would pass for one that worked.
+    ScopedSignal childStatusKept(SIGCHLD, SIG_DFL);
+
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -113,14 +137,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
 
     // A program that exits before reading all its input must not take us
     // with it: writing to its closed pipe gives EPIPE instead of SIGPIPE.
-    struct sigaction ignore{}, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &previous);
-    struct RestoreSigpipe {
-        struct sigaction* previous;
-        ~RestoreSigpipe() { ::sigaction(SIGPIPE, previous, nullptr); }
-    } restoreSigpipe{&previous};
+    ScopedSignal noSigpipe(SIGPIPE, SIG_IGN);
 
     auto t0 = std::chrono::steady_clock::now();
     size_t written = 0;
@@ -180,9 +197,13 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     }
 
     int status = 0;
+    bool reaped = false;
     while (true) {
         pid_t w = ::waitpid(pid, &status, result.timedOut ? 0 : WNOHANG);
-        if (w == pid) break;
+        if (w == pid) {
+            reaped = true;
+            break;
+        }
         if (w < 0 && errno != EINTR) break;
         if (w == 0) {
             if (msSince(t0) >= options.timeoutMs) {
@@ -198,7 +219,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
             ::kill(pid, SIGKILL);
         }
     }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    // Without the child's status nothing says it worked: the exit code
+    // stays -1.
+    if (reaped && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

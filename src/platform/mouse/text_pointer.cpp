@@ -11,7 +11,6 @@ namespace vpc::mouse {
 
 namespace {
 
-constexpr uint8_t kMonoTextMode = 7;
 constexpr uint8_t kLastColourTextMode = 3;
 
 // The linear address of the pointer's cell, or nothing when the screen is
@@ -20,12 +19,12 @@ constexpr uint8_t kLastColourTextMode = 3;
 // where it really is.
 std::optional<uint32_t> cellAddress(const Memory& memory, const DriverState& s) {
     uint8_t mode = memory.read8(memory_map::bda(bda::kVideoMode));
-    if (mode != kMonoTextMode && mode > kLastColourTextMode) return std::nullopt;
+    if (mode != memory_map::kMonoTextMode && mode > kLastColourTextMode) return std::nullopt;
     Geometry screen = readGeometry(memory);
     int col = floorDiv(s.pos.x, kUnitsPerCell);
     int row = floorDiv(s.pos.y, kUnitsPerCell);
     if (col < 0 || row < 0 || col >= screen.cols || row >= screen.rows) return std::nullopt;
-    uint16_t seg = mode == kMonoTextMode ? memory_map::kMonoTextSeg : memory_map::kColourTextSeg;
+    uint16_t seg = memory_map::textSegment(mode);
     uint64_t pageBytes = memory.read16(memory_map::bda(bda::kPageSize));
     if (pageBytes == 0) pageBytes = uint64_t(screen.cols) * screen.rows * 2;
     uint64_t offset = s.page * pageBytes + (uint64_t(row) * screen.cols + uint64_t(col)) * 2;

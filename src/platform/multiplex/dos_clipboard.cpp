@@ -52,7 +52,7 @@ bool DosClipboard::handle(Regs& r) {
         r.ax = setData(r);
         break;
     case clip_fn::kDataSize:
-        setPair(r, dataSize());
+        setPair(r, dataSize(r));
         break;
     case clip_fn::kGetData:
         r.ax = getData(r);
@@ -98,13 +98,13 @@ const std::string& DosClipboard::sessionText() {
     return *fetched_;
 }
 
-uint32_t DosClipboard::dataSize() {
-    if (!open_) return 0;
+uint32_t DosClipboard::dataSize(const Regs& r) {
+    if (!open_ || r.dx != clip_fn::kFormatText) return 0;
     return uint32_t(std::min<size_t>(sessionText().size(), UINT32_MAX));
 }
 
 uint16_t DosClipboard::getData(const Regs& r) {
-    if (!open_) return 0;
+    if (!open_ || r.dx != clip_fn::kFormatText) return 0;
     const std::string& text = sessionText();
     if (text.empty()) return 0;
     // The buffer cannot reach past the end of the segment ES:BX lies in:

@@ -4,8 +4,9 @@
 // A program opens the clipboard, empties it, sets or reads data in one
 // format and closes it again.  Only the text format (1) is served; every
 // other format is refused with AX = 0, as the services do for a format
-// the clipboard does not hold.  The data, the size and the empty calls
-// need the clipboard open (AX = 0 otherwise).
+// the clipboard does not hold (the size call answers 0 for it).  The
+// data, the size and the empty calls need the clipboard open (AX = 0
+// otherwise).
 //
 // While the clipboard is open its text is read from the host at most
 // once: the size call and the get call then agree on the same bytes.  An
@@ -59,7 +60,7 @@ public:
 
 private:
     uint16_t setData(const Regs& regs);
-    uint32_t dataSize();
+    uint32_t dataSize(const Regs& regs);
     uint16_t getData(const Regs& regs);
     void close();
     // The session's text in DOS form with its NUL; empty when none.

@@ -19,7 +19,7 @@ TextScreen::TextScreen(Memory& memory, uint32_t base, int cols, int rows, uint32
 bool TextScreen::inPage(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
 
 uint16_t TextScreen::cell(int row, int col) const {
-    return inPage(row, col) ? memory_.read16(address(row, col)) : uint16_t(0x0720);
+    return inPage(row, col) ? memory_.read16(address(row, col)) : kBlankCell;
 }
 
 void TextScreen::put(int row, int col, uint16_t cell) {

@@ -17,6 +17,9 @@ struct TextRect {
 
 class TextScreen {
 public:
+    // A blank in light grey on black: what a cleared screen holds.
+    static constexpr uint16_t kBlankCell = 0x0720;
+
     // The page starts at `base`; `limit` is the first byte past the text
     // memory the page may use.
     TextScreen(Memory& memory, uint32_t base, int cols, int rows, uint32_t limit);

@@ -13,7 +13,6 @@ namespace vpc::vga {
 
 namespace {
 
-constexpr uint16_t kBlankCell = 0x0720;
 constexpr uint8_t kKeepMemory = 0x80;        // AL bit 7 of function 00h
 constexpr uint8_t kPalette = 0x30;           // CGA palette register value of the text modes
 
@@ -93,7 +92,10 @@ void VideoBios::handle(Regs& r) {
             if (egaOrVga()) fontFunction(r);
             return;
         case 0x12:
-            if (egaOrVga()) alternateSelect(r);
+            if (egaOrVga())
+                alternateSelect(r);
+            else if (r.bl() == kEgaInformation)
+                r.cx = 0;   // no switch settings: a test of CX finds no EGA, whatever CX held
             return;
         case 0x1A:
             if (adapter_ == Adapter::Vga) displayCombination(r);
@@ -111,7 +113,7 @@ bool VideoBios::setMode(uint8_t number, bool clear) {
 
     uint32_t text = uint32_t(mode_.segment) << 4;
     if (clear)
-        for (uint32_t at = 0; at < kTextWindowBytes; at += 2) machine_.memory().write16(text + at, kBlankCell);
+        for (uint32_t at = 0; at < kTextWindowBytes; at += 2) machine_.memory().write16(text + at, TextScreen::kBlankCell);
 
     setBda8(bda::kVideoMode, mode_.number);
     setBda16(bda::kColumns, mode_.columns);

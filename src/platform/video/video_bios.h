@@ -5,7 +5,12 @@
 // knows nothing of the EGA/VGA functions (blink switch 1003h, character
 // generator 11h, EGA information 12h, display combination 1A00h) and
 // returns from them with every register unchanged, which is how a
-// program tells the adapters apart.  Functions no adapter here models
+// program tells the adapters apart.  The one exception: the EGA
+// information call (12h, BL = 10h) leaves CX = 0 on a CGA, so that a
+// program that looks for switch settings in CX finds none whatever CX
+// held before.  Only an EGA/VGA has a video ROM with its signature at
+// C000:0000; on a CGA the INT 10h entry and the fonts sit there in plain
+// memory without one.  Functions no adapter here models
 // answer as unmodelled (carry set, a line in the trace).
 //
 // The BIOS keeps the cursor of each of the eight pages in the data area;
@@ -50,6 +55,9 @@ public:
     unsigned bells() const { return bells_; }
 
 private:
+    // BL of function 12h asking for the EGA information.
+    static constexpr uint8_t kEgaInformation = 0x10;
+
     // ---- functions for every adapter (video_bios.cpp) ----
     void setCursorShape(uint16_t shape);
     void setCursorPosition(uint8_t page, uint8_t row, uint8_t col);

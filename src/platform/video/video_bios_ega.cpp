@@ -17,7 +17,6 @@ constexpr uint8_t kEgaSwitches = 0xF9;
 constexpr uint8_t kVgaFlags = 0x51;
 
 constexpr uint8_t kToggleBlink = 0x03;
-constexpr uint8_t kEgaInformation = 0x10;
 constexpr uint8_t kMemory256K = 0x03;
 constexpr uint8_t kGetDisplayCombination = 0x00;
 constexpr uint8_t kVgaColourDisplay = 0x08;

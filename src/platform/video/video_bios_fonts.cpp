@@ -31,7 +31,9 @@ constexpr uint8_t kRomSignature[3] = {0x55, 0xAA, video_rom::kSizeBlocks};
 
 void VideoBios::installRom() {
     Memory& m = machine_.memory();
-    m.write(FarPtr(video_rom::kSeg, video_rom::kSignature).linear(), kRomSignature, sizeof kRomSignature);
+    // An option ROM's signature, which programs look for to find an EGA/VGA.
+    if (egaOrVga())
+        m.write(FarPtr(video_rom::kSeg, video_rom::kSignature).linear(), kRomSignature, sizeof kRomSignature);
     const struct {
         uint16_t offset;
         unsigned height;

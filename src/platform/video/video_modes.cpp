@@ -8,9 +8,9 @@ namespace vpc::vga {
 namespace {
 
 constexpr TextMode kModes[] = {
-    {2, 0xB800, port::kColourCrtcBase, 0x2D, false, 80, 25},   // colour burst off
-    {3, 0xB800, port::kColourCrtcBase, 0x29, false, 80, 25},
-    {7, 0xB000, port::kMonoCrtcBase, 0x29, true, 80, 25},
+    {2, memory_map::kColourTextSeg, port::kColourCrtcBase, 0x2D, false, 80, 25},   // colour burst off
+    {3, memory_map::kColourTextSeg, port::kColourCrtcBase, 0x29, false, 80, 25},
+    {7, memory_map::kMonoTextSeg, port::kMonoCrtcBase, 0x29, true, 80, 25},
 };
 
 // Horizontal and vertical timing of an 80x25 text mode (registers

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/memory_map.h"
 #include "platform/frontend_interface.h"
 #include "platform/video/vga_registers.h"
 
@@ -13,7 +14,7 @@ namespace vpc::vga {
 
 struct TextMode {
     uint8_t number = 3;
-    uint16_t segment = 0xB800;      // text memory
+    uint16_t segment = memory_map::kColourTextSeg;   // text memory
     uint16_t crtcBase = port::kColourCrtcBase;
     uint8_t modeControl = 0x29;     // CGA/MDA mode-control value, kept in the BIOS data area
     bool mono = false;
