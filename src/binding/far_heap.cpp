@@ -1,4 +1,5 @@
 // DOS-backed far heap; see far_heap.h.
+#include "platform/dos/dos_functions.h"
 #include "binding/far_heap.h"
 
 namespace bind {
@@ -8,7 +9,7 @@ std::optional<uint16_t> FarHeap::allocate(uint32_t bytes) {
     if (paragraphs == 0) paragraphs = 1;
     if (paragraphs > 0xFFFF) return std::nullopt;
     vpc::Regs r;
-    r.ax = 0x4800;
+    r.setAh(vpc::dos::fn::kAllocate);
     r.bx = uint16_t(paragraphs);
     m_.interrupt(0x21, r);
     if (r.carry()) return std::nullopt;
@@ -18,7 +19,7 @@ std::optional<uint16_t> FarHeap::allocate(uint32_t bytes) {
 
 void FarHeap::free(uint16_t segment) {
     vpc::Regs r;
-    r.ax = 0x4900;
+    r.setAh(vpc::dos::fn::kFree);
     r.es = segment;
     m_.interrupt(0x21, r);
 }

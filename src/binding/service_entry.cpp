@@ -7,6 +7,9 @@
 // far pointer needs it), results in DX:AX.  The register use of each
 // function is documented in docs/binding.md.  An unknown or empty number
 // stops the program with a run-time error naming it.
+#include "platform/dos/dos_functions.h"
+#include "platform/core/bios_data_area.h"
+#include "platform/core/memory_map.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -47,7 +50,8 @@ void Binder::installServiceEntry() {
     vpc::Memory& mem = m_.memory();
     mem.write16(runtimeVars_ + kErrorCodeOffset, 0);
     // The text screen the runtime writes to: mono memory in mode 7.
-    mem.write16(runtimeVars_ + kTextSegOffset, mem.read8(0x449) == 7 ? 0xB000 : 0xB800);
+    mem.write16(runtimeVars_ + kTextSegOffset,
+                vpc::memory_map::textSegment(mem.read8(vpc::memory_map::bda(vpc::bda::kVideoMode))));
     mem.fill(runtimeVars_ + kMessageOffset, ' ', kMessageTextSize);
 }
 
@@ -104,7 +108,7 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
         case 0x3B:    // largest free block in bytes
         case 0x3E: {  // free memory in bytes (the largest block: DOS memory is one arena)
             vpc::Regs q;
-            q.ax = 0x4800;
+            q.setAh(vpc::dos::fn::kAllocate);
             q.bx = 0xFFFF;
             m_.interrupt(0x21, q);
             setDxAx(r, uint32_t(q.bx) * 16);
@@ -112,7 +116,7 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
         }
         case 0x57: {  // resize the block at segment DX to CX:SI bytes; AX 1 when done
             vpc::Regs q;
-            q.ax = 0x4A00;
+            q.setAh(vpc::dos::fn::kResize);
             q.es = r.dx;
             uint32_t bytes = (uint32_t(r.cx) << 16) | r.si;
             q.bx = uint16_t(std::min<uint32_t>((bytes + 15) / 16, 0xFFFF));
@@ -170,7 +174,7 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
         }
         case 0xBB: {  // delete the file named at DS:SI; AX 0 or the DOS error
             vpc::Regs q;
-            q.ax = 0x4100;
+            q.setAh(vpc::dos::fn::kDelete);
             q.ds = r.ds;
             q.dx = r.si;
             m_.interrupt(0x21, q);

@@ -1,4 +1,5 @@
 // Memory and clock services; see memory_services.h.
+#include "platform/dos/dos_functions.h"
 #include "runtime/memory_services.h"
 
 #include <vector>
@@ -9,13 +10,13 @@ namespace rt {
 
 uint32_t freeMemory(vpc::Machine& machine) {
     vpc::Regs r;
-    r.setAh(0x48);
+    r.setAh(vpc::dos::fn::kAllocate);
     r.bx = 0xFFFF;   // more than any PC has: DOS answers with the largest block in BX
     machine.interrupt(0x21, r);
     if (!r.carry()) {
         // A DOS that granted the whole megabyte: give it straight back.
         vpc::Regs f;
-        f.setAh(0x49);
+        f.setAh(vpc::dos::fn::kFree);
         f.es = r.ax;
         machine.interrupt(0x21, f);
         return 0xFFFFu * 16;
@@ -44,14 +45,14 @@ void pokeFrom(vpc::Memory& m, uint32_t linear, const bind::VarRef& var) {
 
 int32_t timeOfDay(vpc::Machine& machine) {
     vpc::Regs r;
-    r.setAh(0x2C);
+    r.setAh(vpc::dos::fn::kGetTime);
     machine.interrupt(0x21, r);
     return ((int32_t(r.ch()) * 60 + r.cl()) * 60 + r.dh()) * 100 + r.dl();
 }
 
 int32_t today(vpc::Machine& machine) {
     vpc::Regs r;
-    r.setAh(0x2A);
+    r.setAh(vpc::dos::fn::kGetDate);
     machine.interrupt(0x21, r);
     return dayNumber(r.cx, r.dh(), r.dl());
 }

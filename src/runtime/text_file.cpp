@@ -6,20 +6,13 @@
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/dos_functions.h"
 
 namespace rt {
 
 namespace {
 
-// INT 21h functions used here.
-namespace fn {
-inline constexpr uint8_t Create = 0x3C;
-inline constexpr uint8_t Open = 0x3D;
-inline constexpr uint8_t Close = 0x3E;
-inline constexpr uint8_t Read = 0x3F;
-inline constexpr uint8_t Write = 0x40;
-inline constexpr uint8_t Seek = 0x42;
-}  // namespace fn
+namespace fn = vpc::dos::fn;
 
 inline constexpr uint8_t kOpenForReading = 0x00;   // 3Dh AL: read access, sharing compatible
 inline constexpr uint8_t kSeekFromStart = 0x00;
@@ -83,7 +76,7 @@ int TextFile::begin(std::string_view name, bool create) {
     m_.memory().write8(scratch() + kNameOffset + uint32_t(name.size()), 0);
 
     vpc::Regs r;
-    r.setAh(create ? fn::Create : fn::Open);
+    r.setAh(create ? fn::kCreate : fn::kOpen);
     if (!create) r.setAl(kOpenForReading);
     r.cx = 0;   // create: no attributes
     r.ds = scratchSeg_;
@@ -105,7 +98,7 @@ int TextFile::begin(std::string_view name, bool create) {
 int TextFile::close() {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     vpc::Regs r;
-    r.setAh(fn::Close);
+    r.setAh(fn::kClose);
     r.bx = uint16_t(handle_);
     handle_ = -1;
     buf_.clear();
@@ -120,7 +113,7 @@ int TextFile::close() {
 int TextFile::rewind() {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     vpc::Regs r;
-    r.setAh(fn::Seek);
+    r.setAh(fn::kSeek);
     r.setAl(kSeekFromStart);
     r.bx = uint16_t(handle_);
     r.cx = 0;
@@ -140,7 +133,7 @@ int TextFile::peek(size_t ahead) {
         buf_.erase(buf_.begin(), buf_.begin() + ptrdiff_t(pos_));
         pos_ = 0;
         vpc::Regs r;
-        r.setAh(fn::Read);
+        r.setAh(fn::kRead);
         r.bx = uint16_t(handle_);
         r.cx = kBlock;
         r.ds = scratchSeg_;
@@ -216,7 +209,7 @@ int TextFile::unread() {
     readError_ = 0;
     if (ahead == 0) return bind::err::Ok;
     vpc::Regs r;
-    r.setAh(fn::Seek);
+    r.setAh(fn::kSeek);
     r.setAl(kSeekFromCurrent);
     r.bx = uint16_t(handle_);
     const uint32_t back = uint32_t(-int32_t(ahead));
@@ -231,7 +224,7 @@ int TextFile::writeBytes(std::string_view bytes) {
         const uint16_t n = uint16_t(std::min<size_t>(bytes.size(), kBlock));
         m_.memory().write(scratch(), bytes.data(), n);
         vpc::Regs r;
-        r.setAh(fn::Write);
+        r.setAh(fn::kWrite);
         r.bx = uint16_t(handle_);
         r.cx = n;
         r.ds = scratchSeg_;

@@ -11,7 +11,7 @@ namespace rt {
 namespace mm = vpc::memory_map;
 
 uint16_t TextScreen::segment() const {
-    return m_.memory().read8(mm::bda(vpc::bda::kVideoMode)) == 7 ? mm::kMonoTextSeg : mm::kColourTextSeg;
+    return mm::textSegment(m_.memory().read8(mm::bda(vpc::bda::kVideoMode)));
 }
 
 uint32_t TextScreen::at(int row, int col) const {
