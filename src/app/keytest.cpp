@@ -84,9 +84,7 @@ public:
         r.ax = 0x0100;   // hide the cursor
         r.cx = 0x2000;
         int10(r);
-        text_ = m_.memory().read8(vpc::memory_map::bda(vpc::bda::kVideoMode)) == 7
-                    ? vpc::memory_map::kMonoTextSeg
-                    : vpc::memory_map::kColourTextSeg;
+        text_ = vpc::memory_map::textSegment(m_.memory().read8(vpc::memory_map::bda(vpc::bda::kVideoMode)));
         startMouse();
         f17_ = flag17();
         f18_ = flag18();
