@@ -208,11 +208,22 @@ TEST_F(Loops, F1ShowsHelpUnlessItIsAnAlertKey) {
     EXPECT_EQ(loop().accept().key, key::Enter);
     EXPECT_EQ(shown, 1);
 
+    // Help opens for the remapped code: F2 mapped to F1 opens it, F1
+    // mapped away does not.
+    rt.keys().remap(key::f(2), key::F1);
+    rt.keys().remap(key::F1, key::f(3));
+    tap(Key::F2);
+    tap(Key::F1);
+    tap(Key::Enter);
+    EXPECT_EQ(loop().accept().key, key::Enter);
+    EXPECT_EQ(shown, 2);
+    rt.keys().clearRemap();
+
     loop().alert(key::F1);
     tap(Key::F1);
     AcceptResult r = loop().accept();
     EXPECT_TRUE(r.alert);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(Loops, CompleteThroughWalksForwardWithoutReadingKeys) {
