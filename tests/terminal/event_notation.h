@@ -5,6 +5,8 @@
 // mouse event in cell space with its buttons).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -80,5 +82,24 @@ private:
         return sink.text();
     }
 };
+
+// A table row: bytes from the terminal and the events they must become.
+struct InputCase {
+    const char* bytes;
+    const char* events;
+};
+
+// Feeds each row to a fresh pipeline (kitty events on or off) and checks
+// its events; `settled` also checks that nothing is left pending.
+template <size_t N>
+void expectEvents(const InputCase (&cases)[N], bool kitty = false, bool settled = false) {
+    for (const InputCase& c : cases) {
+        Pipeline p(kitty);
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+        if (settled) {
+            EXPECT_FALSE(p.decoder.pending()) << ::testing::PrintToString(std::string(c.bytes));
+        }
+    }
+}
 
 }  // namespace terminal::testing

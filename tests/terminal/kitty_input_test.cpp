@@ -10,10 +10,8 @@ namespace {
 
 using testing::Pipeline;
 
-struct Case {
-    const char* bytes;
-    const char* events;
-};
+using Case = testing::InputCase;
+using testing::expectEvents;
 
 TEST(KittyInput, PressesRepeatsAndReleases) {
     // Every first report brings the lock states ("lock:-").
@@ -30,10 +28,7 @@ TEST(KittyInput, PressesRepeatsAndReleases) {
         {"\x1b[233u", "lock:- c82"},                         // é: no key, typed as a character
         {"\x1b[8364u", "lock:-"},                            // €: not in code page 437
     };
-    for (const Case& c : cases) {
-        Pipeline p(true);
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases, true);
 }
 
 TEST(KittyInput, ModifierKeysAreKeysOfTheirOwn) {
@@ -49,10 +44,7 @@ TEST(KittyInput, ModifierKeysAreKeysOfTheirOwn) {
         {"\x1b[97;5u", "lock:- +Ctrl +a"},
         {"\x1b[57442u\x1b[98u", "+Ctrl lock:- -Ctrl +b"},
     };
-    for (const Case& c : cases) {
-        Pipeline p(true);
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases, true);
 }
 
 TEST(KittyInput, LockStatesFollowTheHost) {
@@ -65,10 +57,7 @@ TEST(KittyInput, LockStatesFollowTheHost) {
         {"\x1b[97u\x1b[57358u\x1b[57358;65:3u", "lock:- +a lock:C"},
         {"\x1b[97;129u\x1b[98;129u", "lock:N +a +b"},
     };
-    for (const Case& c : cases) {
-        Pipeline p(true);
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases, true);
 }
 
 TEST(KittyInput, TextTheUsLayoutWouldNotGiveIsTyped) {
@@ -87,10 +76,7 @@ TEST(KittyInput, TextTheUsLayoutWouldNotGiveIsTyped) {
         // Text of two characters (a dead key's result and a letter).
         {"\x1b[97;1;96:97u", "lock:- +` -` +a -a"},
     };
-    for (const Case& c : cases) {
-        Pipeline p(true);
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases, true);
 }
 
 TEST(KittyInput, PlainBytesStillGoThroughTheLatch) {

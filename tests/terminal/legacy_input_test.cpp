@@ -10,18 +10,7 @@ namespace {
 
 using testing::Pipeline;
 
-struct Case {
-    const char* bytes;
-    const char* events;
-};
-
-void expectAll(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        Pipeline p;
-        EXPECT_EQ(p.feed(c->bytes), c->events) << ::testing::PrintToString(std::string(c->bytes));
-        EXPECT_FALSE(p.decoder.pending()) << ::testing::PrintToString(std::string(c->bytes));
-    }
-}
+using Case = testing::InputCase;
 
 TEST(LegacyInput, CharactersAndControlBytes) {
     const Case cases[] = {
@@ -70,7 +59,7 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[Z", "+LShift +Tab -Tab"},
         {"\x1bOM", "+KPEnter -KPEnter"},
     };
-    expectAll(std::begin(cases), std::end(cases));
+    testing::expectEvents(cases, false, true);
 }
 
 TEST(LegacyInput, ModifiersOfXtermAndRxvt) {
@@ -94,7 +83,7 @@ TEST(LegacyInput, ModifiersOfXtermAndRxvt) {
         {"\x1bOd", "+Ctrl +Left -Left"},
         {"\x1b\x1b[A", "+Alt +Up -Up"},        // rxvt's Alt: ESC before the sequence
     };
-    expectAll(std::begin(cases), std::end(cases));
+    testing::expectEvents(cases, false, true);
 }
 
 TEST(LegacyInput, AltPrefixAndModifyOtherKeys) {
@@ -118,7 +107,7 @@ TEST(LegacyInput, AltPrefixAndModifyOtherKeys) {
         {"\x1b[13;5u", "+Ctrl +Enter -Enter"},
         {"\x1b[97;5:3u", ""},
     };
-    expectAll(std::begin(cases), std::end(cases));
+    testing::expectEvents(cases, false, true);
 }
 
 TEST(LegacyInput, LatchHoldsModifiersUntilTheNextEvent) {
@@ -133,7 +122,7 @@ TEST(LegacyInput, LatchHoldsModifiersUntilTheNextEvent) {
         {"Ab", "+LShift +a -a -LShift +b -b"},
         {"AB", "+LShift +a -a +b -b"},
     };
-    expectAll(std::begin(cases), std::end(cases));
+    testing::expectEvents(cases, false, true);
 }
 
 TEST(LegacyInput, LinuxConsoleShiftStateAddsWhatTheBytesCannotSay) {
@@ -170,7 +159,7 @@ TEST(LegacyInput, MalformedSequencesLoseNoFollowingInput) {
         {"\x1bO\x01", "+Alt +LShift +o -o -LShift -Alt +Ctrl +a -a"},
         {"\x1b[[Zk", "+k -k"},
     };
-    expectAll(std::begin(cases), std::end(cases));
+    testing::expectEvents(cases, false, true);
 
     // Longer than any terminal's report: skipped to its final byte.
     Pipeline p;

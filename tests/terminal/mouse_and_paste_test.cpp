@@ -10,10 +10,8 @@ namespace {
 
 using testing::Pipeline;
 
-struct Case {
-    const char* bytes;
-    const char* events;
-};
+using Case = testing::InputCase;
+using testing::expectEvents;
 
 TEST(MouseInput, ReportsBecomeCellCentres) {
     const Case cases[] = {
@@ -46,10 +44,7 @@ TEST(MouseInput, ReportsBecomeCellCentres) {
         // Wheel and extra buttons have no PC counterpart.
         {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", ""},
     };
-    for (const Case& c : cases) {
-        Pipeline p;
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases);
 }
 
 TEST(MouseInput, MotionInOneReadIsTakenAsItsLastPosition) {
@@ -67,10 +62,7 @@ TEST(MouseInput, MotionInOneReadIsTakenAsItsLastPosition) {
         // The wheel, which the PC has not got, does not split a run.
         {"\x1b[<35;1;1M\x1b[<64;1;1M\x1b[<35;2;1M", "m(12,8,0)"},
     };
-    for (const Case& c : cases) {
-        Pipeline p;
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases);
     // Each read is a run of its own; a report cut off by the end of one
     // read belongs to the next.
     Pipeline p;
@@ -96,10 +88,7 @@ TEST(BracketedPaste, TextIsTypedAsKeystrokes) {
         {"\x1b[200~A\x1b[201~\x1b[B", "+LShift +a -a -LShift +Down -Down"},
         {"\x1b[200~\x1b[201~", ""},
     };
-    for (const Case& c : cases) {
-        Pipeline p;
-        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
-    }
+    expectEvents(cases);
 }
 
 TEST(BracketedPaste, EndMarkerSplitAcrossReads) {
