@@ -193,7 +193,9 @@ TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
     });
     m.setVector(0x21, hook);
 
-    writeHost(start() / "BIG.TXT", std::string(2000, 'b') + "\r\n");
+    std::string big(2000, 'b');
+    big += "\r\n";
+    writeHost(start() / "BIG.TXT", big);
     const uint32_t freeBefore = freeMemory(m);
     {
         TextFile f(m);
