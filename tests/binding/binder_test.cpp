@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "binding/routine.h"
 #include "binding/table_layout.h"
 #include "binding_fixture.h"
 
@@ -295,6 +296,24 @@ TEST_F(ProgramFixture, ServiceEntryVariablesAndFunctions) {
     EXPECT_EQ(errorOf([&] { pc.callFar(b.serviceEntry(), r); }), err::BadServiceNumber);
     r.ax = 0x0001;
     EXPECT_EQ(detailOf([&] { pc.callFar(b.serviceEntry(), r); }), "runtime function 01h");
+}
+
+}  // namespace
+}  // namespace bind
+
+namespace bind {
+namespace {
+
+TEST_F(ProgramFixture, RoutinesCallLikeFunctions) {
+    Routine setTo7{b, "SETTO7"}, twice{b, "TWICE"}, optional{b, "OPTIONAL"};
+    VarRef x = global(0, Kind::Short);
+    setTo7(x);                                  // a variable: by address
+    EXPECT_EQ(load(mem(), x), Value(7));
+    EXPECT_EQ(twice.as(Want::Integer, 21), Value(42));
+    VarRef s = global(8, Kind::String, 4);
+    optional(s, Arg::omitted());                // trailing ones may be left out
+    EXPECT_EQ(log, (std::vector<std::string>{"1", "-"}));
+    EXPECT_EQ(setTo7.reference(), b.reference("SETTO7"));
 }
 
 }  // namespace
