@@ -203,6 +203,9 @@ public:
     // The runtime's error code and message text (service variables 1Dh, 5Ah).
     VarRef errorCode() const { return VarRef::shortInt(runtimeVars_ + kErrorCodeOffset); }
     VarRef messageText() const { return VarRef::string(runtimeVars_ + kMessageOffset, kMessageTextSize); }
+    // Leaves an error code and its text there; without a text, a code
+    // other than 0 gets the one errorText() gives it.
+    void setError(int code, std::string_view text = {});
     vpc::FarPtr serviceEntry() const { return serviceEntry_; }
 
     // Who shows a run-time error: called with the error when a call fails;

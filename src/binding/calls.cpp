@@ -158,6 +158,9 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
         p.decl.anyKind = (flagsByte & L::kVarAnyKind) != 0;
         uint16_t size = mem.read16(varRec + L::kVarSize);
         uint32_t slot = data + L::read24(mem, varRec + L::kVarOffset);
+        // A value parameter is the procedure's own variable, passed or not:
+        // left out, it keeps what it held.
+        if (!p.decl.byAddress) p.bound = VarRef{p.decl.kind, slot, size};
         if (k >= args.size() || args[k].type() == Arg::Type::Omitted) continue;
         const Arg& arg = args[k];
 
@@ -184,7 +187,6 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
             if (arg.type() == Arg::Type::Structure ||
                 (arg.type() == Arg::Type::Variable && isStructure(arg.variable().kind)))
                 throw RunTimeError(err::ParameterExpected, "parameter " + std::to_string(k + 1));
-            p.bound = VarRef{p.decl.kind, slot, size};
             store(mem, p.bound, arg.valueIn(mem));
             p.asArg = Arg::var(p.bound);
         }
@@ -209,11 +211,11 @@ Value Binder::callExtension(uint32_t record, bool function, const std::vector<Ar
     vpc::FarPtr entryPtr = mem.readFar(record + L::kRoutineNameEntry);
     uint32_t entry = entryPtr.linear();
     size_t n = mem.read8(entry + L::kEntryParamCount);
-    bool omitted = false;
-    for (const Arg& a : args) omitted |= a.type() == Arg::Type::Omitted;
+    int omitted = 0;
+    for (const Arg& a : args) omitted += a.type() == Arg::Type::Omitted;
     if (args.size() != n || omitted) {
         char detail[48];
-        std::snprintf(detail, sizeof detail, "%d DEFINED - %d PASSED", int(n), int(args.size()) - (omitted ? 1 : 0));
+        std::snprintf(detail, sizeof detail, "%d DEFINED - %d PASSED", int(n), int(args.size()) - omitted);
         throw RunTimeError(err::WrongParameterCount, detail);
     }
 

@@ -61,9 +61,6 @@ void ExtensionCall::returnReal(double v) {
     answer(3, 8);
 }
 
-void ExtensionCall::setError(int code, std::string_view text) {
-    store(m_.memory(), binder_.errorCode(), Value(int64_t(code)));
-    store(m_.memory(), binder_.messageText(), Value(std::string(text)));
-}
+void ExtensionCall::setError(int code, std::string_view text) { binder_.setError(code, text); }
 
 }  // namespace bind

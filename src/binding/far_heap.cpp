@@ -24,4 +24,17 @@ void FarHeap::free(uint16_t segment) {
     m_.interrupt(0x21, r);
 }
 
+uint32_t FarHeap::largestFree() {
+    vpc::Regs r;
+    r.setAh(vpc::dos::fn::kAllocate);
+    r.bx = 0xFFFF;   // more than any PC has: DOS answers with the largest block in BX
+    m_.interrupt(0x21, r);
+    if (!r.carry()) {
+        // A DOS that granted the whole megabyte: give it straight back.
+        free(r.ax);
+        return 0xFFFFu * 16;
+    }
+    return uint32_t(r.bx) * 16;
+}
+
 }  // namespace bind

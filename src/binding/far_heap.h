@@ -17,6 +17,9 @@ public:
     // A block of at least `bytes`, zero-filled; no value when DOS has no room.
     std::optional<uint16_t> allocate(uint32_t bytes);
     void free(uint16_t segment);
+    // Bytes of the largest block DOS could give now (its memory is one
+    // arena, so this is the free conventional memory); asking takes nothing.
+    uint32_t largestFree();
 
 private:
     vpc::Machine& m_;

@@ -26,8 +26,6 @@ uint16_t ownReferenceBytes(size_t params) {
     return uint16_t((bytes + 7) / 8 * 8);
 }
 
-vpc::FarPtr farOf(uint32_t linear) { return vpc::FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF)); }
-
 }  // namespace
 
 Binder::Binder(vpc::Machine& m) : m_(m), heap_(m) {}
@@ -115,8 +113,8 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
         m_.defineNative(vpc::FarPtr(seg, blockOff), [seg](vpc::Regs& r) { r.ax = seg; });
         mem.write8(block + 1, 0xCB);
         mem.write8(block + 2, 0x90);
-        mem.writeFar(block + L::kBlockReferences, farOf(nextRef));
-        mem.writeFar(block + L::kBlockData, farOf(dataArea));
+        mem.writeFar(block + L::kBlockReferences, farAddress(nextRef));
+        mem.writeFar(block + L::kBlockData, farAddress(dataArea));
 
         // The procedure's own reference and its parameter records.
         uint32_t own = nextRef;

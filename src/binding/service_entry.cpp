@@ -19,8 +19,6 @@ namespace bind {
 
 namespace {
 
-vpc::FarPtr normalise(uint32_t linear) { return vpc::FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF)); }
-
 void setDxAx(vpc::Regs& r, uint32_t v) {
     r.dx = uint16_t(v >> 16);
     r.ax = uint16_t(v);
@@ -46,13 +44,19 @@ size_t strLen(const vpc::Memory& m, uint32_t at) {
 void Binder::installServiceEntry() {
     uint32_t block = allocateOrThrow(16 + 4 + kMessageTextSize, "the runtime's variables");
     runtimeVars_ = block + 16;
-    serviceEntry_ = m_.defineNative(normalise(block), [this](vpc::Regs& r) { serviceEntryCall(r); });
+    serviceEntry_ = m_.defineNative(farAddress(block), [this](vpc::Regs& r) { serviceEntryCall(r); });
     vpc::Memory& mem = m_.memory();
     mem.write16(runtimeVars_ + kErrorCodeOffset, 0);
     // The text screen the runtime writes to: mono memory in mode 7.
     mem.write16(runtimeVars_ + kTextSegOffset,
                 vpc::memory_map::textSegment(mem.read8(vpc::memory_map::bda(vpc::bda::kVideoMode))));
     mem.fill(runtimeVars_ + kMessageOffset, ' ', kMessageTextSize);
+}
+
+void Binder::setError(int code, std::string_view text) {
+    vpc::Memory& mem = m_.memory();
+    store(mem, errorCode(), Value(int64_t(code)));
+    store(mem, messageText(), Value(text.empty() && code != 0 ? errorText(code) : std::string(text)));
 }
 
 void Binder::serviceEntryCall(vpc::Regs& r) {
@@ -66,7 +70,7 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
             case kVarMessageText: at = runtimeVars_ + kMessageOffset; break;
             default: throw RunTimeError(err::BadServiceNumber, "runtime variable " + hexNumber(n));
         }
-        vpc::FarPtr p = normalise(at);
+        vpc::FarPtr p = farAddress(at);
         r.es = p.seg;
         r.di = p.off;
         return;
@@ -79,13 +83,13 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
     auto dx_bx = [&] { return (uint32_t(r.dx) << 4) + r.bx; };
     switch (n) {
         case 0x02: {  // far pointer DX:BX plus CX bytes, normalised
-            vpc::FarPtr p = normalise(dx_bx() + r.cx);
+            vpc::FarPtr p = farAddress(dx_bx() + r.cx);
             r.dx = p.seg;
             r.ax = p.off;
             return;
         }
         case 0x2C: {  // normalise DX:BX
-            vpc::FarPtr p = normalise(dx_bx());
+            vpc::FarPtr p = farAddress(dx_bx());
             r.dx = p.seg;
             r.ax = p.off;
             return;
@@ -106,14 +110,9 @@ void Binder::serviceEntryCall(vpc::Regs& r) {
             r.dx = 0;
             return;
         case 0x3B:    // largest free block in bytes
-        case 0x3E: {  // free memory in bytes (the largest block: DOS memory is one arena)
-            vpc::Regs q;
-            q.setAh(vpc::dos::fn::kAllocate);
-            q.bx = 0xFFFF;
-            m_.interrupt(0x21, q);
-            setDxAx(r, uint32_t(q.bx) * 16);
+        case 0x3E:    // free memory in bytes (the largest block: DOS memory is one arena)
+            setDxAx(r, heap_.largestFree());
             return;
-        }
         case 0x57: {  // resize the block at segment DX to CX:SI bytes; AX 1 when done
             vpc::Regs q;
             q.setAh(vpc::dos::fn::kResize);

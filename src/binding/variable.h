@@ -18,6 +18,18 @@
 
 namespace bind {
 
+// The far pointer a linear address is reached by, with the smallest
+// offset: below 1 MiB an offset under 16; above it segment FFFFh (the
+// high memory area, up to FFFF:FFFF).  Addresses that no segment and
+// offset reach wrap at 1 MiB, as they would on an address bus without
+// its 21st line.
+constexpr vpc::FarPtr farAddress(uint32_t linear) {
+    constexpr uint32_t kHighBase = 0xFFFF0, kHighEnd = kHighBase + 0xFFFF;
+    if (linear >= 0x100000 && linear <= kHighEnd) return vpc::FarPtr(0xFFFF, uint16_t(linear - kHighBase));
+    linear &= 0xFFFFF;
+    return vpc::FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF));
+}
+
 struct VarRef {
     Kind kind = Kind::String;
     uint32_t addr = 0;      // linear address
@@ -35,7 +47,7 @@ struct VarRef {
         return {k, addr + offset, bytes ? bytes : sizeOf(k)};
     }
     // The far address a module's slot receives (normalised).
-    vpc::FarPtr far() const { return vpc::FarPtr(uint16_t(addr >> 4), uint16_t(addr & 0xF)); }
+    vpc::FarPtr far() const { return farAddress(addr); }
 
     friend bool operator==(const VarRef&, const VarRef&) = default;
 };

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/cp437.h"
+#include "runtime/strings.h"
 
 namespace rt {
 
@@ -15,13 +16,6 @@ constexpr uint8_t kVersion = 1;
 constexpr size_t kNameBytes = 13;
 constexpr size_t kEntryBytes = kNameBytes + 8;
 constexpr char kRefStart = '\x01', kRefShown = '\x02', kRefEnd = '\x03';
-
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return u;
-}
 
 std::string trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");

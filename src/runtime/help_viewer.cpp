@@ -5,6 +5,7 @@
 
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/strings.h"
 
 namespace rt {
 
@@ -12,13 +13,8 @@ namespace {
 
 constexpr std::string_view kFooter = "Esc=Close  PgUp  PgDn  Enter=Go to  Backspace=Back";
 
-std::string upperName(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    size_t e = s.find_last_not_of(' ');
-    s.resize(e == std::string::npos ? 0 : e + 1);
-    return s;
-}
+// A help file's or window's name as it is looked up.
+std::string upperName(std::string_view s) { return clip(upper(s)); }
 
 HelpWindow messageWindow(const std::string& text) {
     HelpWindow w;

@@ -4,25 +4,12 @@
 
 #include <vector>
 
+#include "binding/far_heap.h"
 #include "runtime/calendar.h"
 
 namespace rt {
 
-uint32_t freeMemory(vpc::Machine& machine) {
-    vpc::Regs r;
-    r.setAh(vpc::dos::fn::kAllocate);
-    r.bx = 0xFFFF;   // more than any PC has: DOS answers with the largest block in BX
-    machine.interrupt(0x21, r);
-    if (!r.carry()) {
-        // A DOS that granted the whole megabyte: give it straight back.
-        vpc::Regs f;
-        f.setAh(vpc::dos::fn::kFree);
-        f.es = r.ax;
-        machine.interrupt(0x21, f);
-        return 0xFFFFu * 16;
-    }
-    return uint32_t(r.bx) * 16;
-}
+uint32_t freeMemory(vpc::Machine& machine) { return bind::FarHeap(machine).largestFree(); }
 
 uint8_t peekByte(const vpc::Memory& m, uint32_t linear) { return m.read8(linear); }
 uint16_t peekWord(const vpc::Memory& m, uint32_t linear) { return m.read16(linear); }

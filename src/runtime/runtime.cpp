@@ -108,11 +108,7 @@ void Runtime::runTimeError(const bind::RunTimeError& e) {
 
 void Runtime::show(int row, int col, const bind::Value& v) { screen_.write(row, col, v.asString(), colour_); }
 
-void Runtime::setError(int code, std::string_view text) {
-    bind::store(m_.memory(), b_.errorCode(), bind::Value(int64_t(code)));
-    std::string t(text.empty() && code != 0 ? bind::errorText(code) : std::string(text));
-    bind::store(m_.memory(), b_.messageText(), bind::Value(t));
-}
+void Runtime::setError(int code, std::string_view text) { b_.setError(code, text); }
 
 int Runtime::errorCode() const { return int(bind::load(m_.memory(), b_.errorCode()).asInteger()); }
 

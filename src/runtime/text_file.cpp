@@ -127,18 +127,23 @@ int TextFile::rewind() {
     return fail(bind::err::Ok);
 }
 
+vpc::Regs TextFile::transfer(uint8_t function, uint16_t bytes) {
+    vpc::Regs r;
+    r.setAh(function);
+    r.bx = uint16_t(handle_);
+    r.cx = bytes;
+    r.ds = scratchSeg_;
+    r.dx = 0;
+    m_.interrupt(0x21, r);
+    return r;
+}
+
 int TextFile::peek(size_t ahead) {
     while (pos_ + ahead >= buf_.size() && !dataEnd_) {
         // Keep the unread tail, then add one block behind it.
         buf_.erase(buf_.begin(), buf_.begin() + ptrdiff_t(pos_));
         pos_ = 0;
-        vpc::Regs r;
-        r.setAh(fn::kRead);
-        r.bx = uint16_t(handle_);
-        r.cx = kBlock;
-        r.ds = scratchSeg_;
-        r.dx = 0;
-        m_.interrupt(0x21, r);
+        const vpc::Regs r = transfer(fn::kRead, kBlock);
         if (r.carry()) {
             readError_ = errorFromDos(r.ax);
             dataEnd_ = true;
@@ -223,13 +228,7 @@ int TextFile::writeBytes(std::string_view bytes) {
     while (!bytes.empty()) {
         const uint16_t n = uint16_t(std::min<size_t>(bytes.size(), kBlock));
         m_.memory().write(scratch(), bytes.data(), n);
-        vpc::Regs r;
-        r.setAh(fn::kWrite);
-        r.bx = uint16_t(handle_);
-        r.cx = n;
-        r.ds = scratchSeg_;
-        r.dx = 0;
-        m_.interrupt(0x21, r);
+        const vpc::Regs r = transfer(fn::kWrite, n);
         if (r.carry()) return errorFromDos(r.ax);
         if (r.ax < n) return bind::err::DiskFull;   // DOS reports a full disk as a short count
         bytes.remove_prefix(n);

@@ -80,6 +80,9 @@ private:
     // Gives back bytes read ahead, so the DOS position is the read position.
     int unread();
     int writeBytes(std::string_view bytes);
+    // DOS read or write (`function`) of `bytes` between the file and the
+    // start of the scratch block; the registers as DOS left them.
+    vpc::Regs transfer(uint8_t function, uint16_t bytes);
     uint32_t scratch() const { return uint32_t(scratchSeg_) << 4; }
 
     vpc::Machine& m_;

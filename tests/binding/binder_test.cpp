@@ -243,6 +243,8 @@ TEST_F(ProgramFixture, ExtensionCallsNeedEveryArgumentAndAValue) {
     VarRef s = global(0, Kind::String, 4);
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::var(s)}); }), err::WrongParameterCount);
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::var(s), Arg::omitted()}); }), err::WrongParameterCount);
+    // Omitted arguments count as not passed, however many there are.
+    EXPECT_EQ(detailOf([&] { call("KEEP", {Arg::omitted(), Arg::omitted()}); }), "2 DEFINED - 0 PASSED");
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::structure(Kind::File, 1), Arg::value(1)}); }), err::WrongParameterCount);
     limitSeg = nextSeg;   // DOS has no room left for a temporary
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::value("x"), Arg::value(1)}); }), err::InsufficientMemory);
@@ -259,6 +261,10 @@ TEST_F(ProgramFixture, ExtensionFunctionResults) {
     call("STARTFAIL", {});
     EXPECT_EQ(load(mem(), b.errorCode()), Value(999));
     EXPECT_EQ(Var(mem(), b.messageText()).clipped(), "no dictionary");
+    b.setError(err::KeysMustBeRebuilt);   // without a text: the table's
+    EXPECT_EQ(Var(mem(), b.messageText()).clipped(), errorText(err::KeysMustBeRebuilt));
+    b.setError(err::Ok);
+    EXPECT_EQ(Var(mem(), b.messageText()).clipped(), "");
 }
 
 TEST_F(ProgramFixture, ServiceEntryVariablesAndFunctions) {
@@ -292,6 +298,27 @@ TEST_F(ProgramFixture, ServiceEntryVariablesAndFunctions) {
     pc.callFar(b.serviceEntry(), r);
     EXPECT_TRUE(r.carry());
 
+    // Far pointers come back normalised, also in the high memory area.
+    struct Pointer { uint8_t fn; uint16_t dx, bx, cx, seg, off; };
+    for (const Pointer& c : {Pointer{0x02, 0x1234, 0x0025, 0x0010, 0x1237, 0x5},
+                             Pointer{0x2C, 0xFFFF, 0x0010, 0, 0xFFFF, 0x10},
+                             Pointer{0x02, 0xFFF0, 0x0100, 0x00FF, 0xFFFF, 0x10F}}) {
+        r = {};
+        r.ax = c.fn;
+        r.dx = c.dx;
+        r.bx = c.bx;
+        r.cx = c.cx;
+        pc.callFar(b.serviceEntry(), r);
+        EXPECT_EQ(vpc::FarPtr(r.dx, r.ax), vpc::FarPtr(c.seg, c.off)) << std::hex << c.dx << ":" << c.bx;
+    }
+    // Free memory is DOS's largest block, and asking takes none of it.
+    const int blocks = liveBlocks;
+    r = {};
+    r.ax = 0x003E;
+    pc.callFar(b.serviceEntry(), r);
+    EXPECT_EQ((uint32_t(r.dx) << 16) | r.ax, uint32_t(limitSeg - nextSeg) * 16);
+    EXPECT_EQ(liveBlocks, blocks);
+
     r.ax = 0xFF10;
     EXPECT_EQ(errorOf([&] { pc.callFar(b.serviceEntry(), r); }), err::BadServiceNumber);
     r.ax = 0x0001;
@@ -310,6 +337,9 @@ TEST_F(ProgramFixture, RoutinesCallLikeFunctions) {
     setTo7(x);                                  // a variable: by address
     EXPECT_EQ(load(mem(), x), Value(7));
     EXPECT_EQ(twice.as(Want::Integer, 21), Value(42));
+    // A value parameter left out is still the procedure's own variable of
+    // its kind, holding what it held.
+    EXPECT_EQ(b.call("TWICE", {Arg::omitted()}, Want::Integer), Value(42));
     VarRef s = global(8, Kind::String, 4);
     optional(s, Arg::omitted());                // trailing ones may be left out
     EXPECT_EQ(log, (std::vector<std::string>{"1", "-"}));

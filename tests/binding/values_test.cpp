@@ -50,16 +50,42 @@ TEST(Values, VariablesInMemoryKeepTheirKindAndLayout) {
     VarRef g = VarRef::group(0x1100, 8);
     store(m, g.field(2, Kind::Short), Value(0x4241));
     EXPECT_EQ(load(m, g).asString().substr(2, 2), "AB");
+    // A variable at the very end of memory: what lies past the end reads FFh.
+    VarRef last = VarRef::longInt(vpc::Memory::kSize - 2);
+    store(m, last, Value(0x1234));
+    EXPECT_EQ(m.read16(vpc::Memory::kSize - 2), 0x1234);
+    EXPECT_EQ(load(m, last), Value(int64_t(int32_t(0xFFFF1234))));
+}
+
+TEST(Values, FarAddressesReachTheirVariable) {
+    struct Case { uint32_t linear; uint16_t seg, off; };
+    const Case cases[] = {
+        {0x00000, 0x0000, 0x0},
+        {0x12345, 0x1234, 0x5},
+        {0xFFFFF, 0xFFFF, 0x0F},     // the last byte below 1 MiB
+        {0x100000, 0xFFFF, 0x10},    // the high memory area: segment FFFFh
+        {0x10FFEF, 0xFFFF, 0xFFFF},  // the last byte FFFF:FFFF reaches
+        {0x10FFF0, 0x0FFF, 0x0},     // beyond it: wraps at 1 MiB
+    };
+    for (const Case& c : cases) {
+        const vpc::FarPtr p = VarRef::byte(c.linear).far();
+        EXPECT_EQ(p, vpc::FarPtr(c.seg, c.off)) << std::hex << c.linear;
+        if (c.linear <= 0x10FFEF) {
+            EXPECT_EQ(p.linear(), c.linear) << std::hex << c.linear;
+        }
+    }
 }
 
 TEST(Values, ArraysAreIndexedFromOneAndCheckTheirBounds) {
     ArrayRef a{VarRef::shortInt(0x2000), 3, 2};
     EXPECT_EQ(a.at(1).addr, 0x2000u);
     EXPECT_EQ(a.at(3).addr, 0x2004u);
-    for (long bad : {0L, 4L, -1L}) {
+    const ArrayRef none{VarRef::shortInt(0x2000), 0, 2};   // an array without elements
+    struct Case { const ArrayRef* array; long index; };
+    for (const Case& c : {Case{&a, 0}, Case{&a, 4}, Case{&a, -1}, Case{&none, 0}, Case{&none, 1}}) {
         try {
-            a.at(bad);
-            ADD_FAILURE() << bad;
+            c.array->at(c.index);
+            ADD_FAILURE() << c.index << " of " << c.array->count;
         } catch (const RunTimeError& e) {
             EXPECT_EQ(e.code(), err::SubscriptOutOfRange);
         }

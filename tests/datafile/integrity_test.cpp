@@ -130,6 +130,18 @@ TEST_F(Integrity, ADamagedCounterNeverGivesAUsedNumber) {
     EXPECT_EQ(f->pointer(), 7);
 }
 
+TEST_F(Integrity, ARecordDamagedWhileOpenIsRefusedAndNotHeld) {
+    makeWords();
+    auto a = make(testing::wordDecl());
+    auto b = make(testing::wordDecl());
+    ASSERT_EQ(a->open(OpenMode::Shared), 0);
+    ASSERT_EQ(b->open(OpenMode::Shared), 0);
+    tamper("QVDICT.DAT", "UPDATE records SET rec = X'00' WHERE recno = 2");
+    EXPECT_EQ(a->getRecord(2, Hold::Yes), err::InvalidFileFormat);
+    EXPECT_EQ(b->getRecord(2, Hold::Yes), err::InvalidFileFormat);   // not "held by another program"
+    EXPECT_EQ(b->getRecord(3, Hold::Yes), 0);                        // the others read as before
+}
+
 TEST_F(Integrity, RebuildingNeedsTheFileToItself) {
     makeWords();
     auto shared = make(testing::wordDecl());

@@ -73,6 +73,24 @@ TEST(HelpFile, DamagedFilesAreRefusedWithoutACrash) {
     wrongOffset[10 + 16] = '\x7F';
     bad.push_back(wrongOffset);
     for (const std::string& b : bad) EXPECT_FALSE(HelpFile::load(b, err)) << b.size();
+
+    // Damaged text inside a window (reference markers broken, out of order
+    // or unending) still reads: broken markers are dropped, the text kept.
+    const size_t body = good.size() - 40;
+    for (const char* noise : {"\x01", "\x01X\x03Y\x02", "\x03\x02\x01", "\x01\x01\x02\x02"}) {
+        std::string damaged = good;
+        damaged.replace(body, std::string_view(noise).size(), noise);
+        auto f = HelpFile::load(damaged, err);
+        ASSERT_TRUE(f) << err.message;
+        for (const std::string& name : f->names()) {
+            auto w = f->window(name);
+            ASSERT_TRUE(w) << name;
+            for (const HelpReference& r : w->refs) {
+                ASSERT_LT(size_t(r.line), w->lines.size());
+                EXPECT_LE(size_t(r.column + r.length), w->lines[size_t(r.line)].size());
+            }
+        }
+    }
 }
 
 }  // namespace

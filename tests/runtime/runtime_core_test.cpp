@@ -72,6 +72,23 @@ TEST_F(CoreFixture, TheIdleProcedureRunsWhileAKeyIsAwaited) {
     EXPECT_LE(passes, 4);
 }
 
+TEST_F(CoreFixture, AnIdleProcedureThatWaitsForAKeyDoesNotRunItself) {
+    int depth = 0, deepest = 0, passes = 0;
+    rt.keys().setIdle([&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (++passes == 1) {
+            tap(Key::X);
+            EXPECT_EQ(rt.keys().waitKey(), 'x');   // waits without a nested idle pass
+            tap(Key::Enter);
+        }
+        --depth;
+    }, 0);
+    EXPECT_EQ(rt.keys().waitKey(), key::Enter);
+    EXPECT_EQ(deepest, 1);
+    rt.keys().setIdle({}, 0);
+}
+
 TEST_F(CoreFixture, TextOutputKeepsCharactersWhenRecolouring) {
     TextScreen& s = rt.screen();
     s.write(3, 10, "hello", 0x07);
@@ -177,6 +194,35 @@ TEST_F(CoreFixture, TransferAbandonsActiveProceduresAndRunTimeErrorsStopTheBox) 
     EXPECT_TRUE(res.runTimeError);
     EXPECT_NE(res.message.find("Error 22"), std::string::npos);
     EXPECT_EQ(b2.depth(), 0u);
+}
+
+TEST_F(CoreFixture, ARunTimeErrorInTheExitProcedureShowsTheBoxAndEndsNothingMore) {
+    struct Case { Key answer; std::vector<std::string> log; };
+    const Case cases[] = {
+        {Key::Enter, {"main", "exit", "exit continued"}},   // carries on after the failed call
+        {Key::Esc, {"main", "exit"}},                       // ends the exit procedure, not a second run
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        bind::ProcedureModuleDecl m{"PROG", 0, {}};
+        m.procedures.push_back({"MAIN", {}, std::nullopt, [&](bind::Activation&) { log.push_back("main"); }});
+        m.procedures.push_back({"ONEARG", {{bind::Kind::Short, false}}, std::nullopt, [](bind::Activation&) {}});
+        m.procedures.push_back({"BYE", {}, std::nullopt, [&](bind::Activation& a) {
+                                    log.push_back("exit");
+                                    a.binder().call("ONEARG", {bind::Arg::value(1), bind::Arg::value(2)});
+                                    log.push_back("exit continued");
+                                }});
+        bind::Binder b2(pc.machine());
+        Runtime r2(pc.machine(), b2);
+        b2.build({m}, 16);
+        r2.setExitProcedure(b2.reference("BYE"));
+        tap(c.answer);
+        RunResult res = r2.run(b2.reference("MAIN"));
+        EXPECT_EQ(log, c.log) << int(c.answer);
+        EXPECT_EQ(res.exitCode, 0);
+        EXPECT_FALSE(res.runTimeError);   // the program itself ended normally
+        EXPECT_EQ(b2.depth(), 0u);
+    }
 }
 
 struct HelpFixture : CoreFixture {

@@ -167,7 +167,8 @@ TEST_F(Loops, AlertKeysEndTheLoopWhereItStands) {
     // Sixteen ranges at most; cleared, F3 is an ordinary (ignored) key.
     for (int k = 0; k < 14; ++k) EXPECT_TRUE(loop().alert(600 + k));
     EXPECT_FALSE(loop().alert(700));
-    loop().clearAlerts();
+    EXPECT_TRUE(loop().alert(std::vector<KeyRange>{}));   // an empty list clears them all
+    EXPECT_TRUE(loop().alerts().empty());
     tap(Key::F3);
     tap(Key::Enter);
     r = loop().accept();
@@ -270,8 +271,14 @@ TEST_F(Loops, SelectAbsoluteAndRelative) {
         {[&] { return loop().select(4); }, true, 4},
         {[&] { return loop().select(3); }, true, 4},      // a display field: the next to enter
         {[&] { return loop().select(99); }, false, 1},    // no such field: field 1
+        {[&] { return loop().select(4); }, true, 4},
+        {[&] { return loop().select(0); }, false, 1},     // nor is 0...
+        {[&] { return loop().select(4); }, true, 4},
+        {[&] { return loop().select(-3); }, false, 1},    // ...or a negative number
         {[&] { return loop().selectRelative(+1); }, true, 2},   // from field 1, being processed
         {[&] { return loop().selectRelative(+10); }, true, 1},  // past the end: field 1
+        {[&] { return loop().select(4); }, true, 4},
+        {[&] { return loop().selectRelative(-10); }, true, 1},  // before the first: field 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);

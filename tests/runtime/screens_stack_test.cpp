@@ -249,13 +249,22 @@ TEST_F(Contents, QueriesGiveScreenPositions) {
 }
 
 TEST_F(Contents, FaultyDeclarationsAreRefused) {
-    std::vector<ScreenDecl> bad(6, boxAt(1, 1, 5, 5, 0x07));
+    std::vector<ScreenDecl> bad(14, boxAt(1, 1, 5, 5, 0x07));
     bad[0].fields = {FieldDecl::entry(1, 1, "@X9", name)};
     bad[1].fields = {FieldDecl::entry(1, 1, "", amount)};   // a number needs its picture
     bad[2].fields = {FieldDecl::menu({})};
     bad[3].fields = {FieldDecl::memo(1, 1, 0, 5, lines)};
     bad[4].height = 26;
     bad[5].fields = {FieldDecl{FieldKind::Display, 1, 1, "@S4", std::nullopt, {}, {}, 1, 0, {}, {}}};
+    // Nothing may reach beyond the window (closing restores only its cells).
+    bad[6].fields = {FieldDecl::entry(1, 2, "@S5", name)};
+    bad[7].fields = {FieldDecl::pause(6, 1)};
+    bad[8].fields = {FieldDecl::menu({{1, 1, "One"}, {5, 4, "Two"}})};
+    bad[9].fields = {FieldDecl::memo(2, 1, 5, 5, lines)};
+    bad[10].texts = {{0, 1, "x", {}}};
+    bad[11].boxes = {{1, 1, 5, 6, FrameStyle::Single, {}}};
+    bad[12].boxes = {{1, 1, 0, 5, FrameStyle::Single, {}}};
+    bad[13].row = 22;   // rows 22-26: past the screen's last row
     for (const ScreenDecl& d : bad) EXPECT_THROW(stack().declare(d), std::invalid_argument) << &d - bad.data();
     EXPECT_THROW(stack().open(99), std::invalid_argument);
 

@@ -226,8 +226,12 @@ int DataFile::load(int64_t recno, Hold hold) {
         return fail(err::RecordNotFound, "record " + std::to_string(recno));
     }
     std::string_view image = s.blob(0);
-    if (image.size() != decl_.record.size)
+    if (image.size() != decl_.record.size) {
+        // A record that cannot be read is not held either: holding it would
+        // keep every other program away from it for nothing.
+        holds_.release(db_);
         return fail(err::InvalidFileFormat, "record " + std::to_string(recno) + " is damaged");
+    }
     if (hold == Hold::No) holds_.release(db_);
     toBuffer(image, s.blob(1));
     current_ = recno;

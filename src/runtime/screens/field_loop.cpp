@@ -32,6 +32,10 @@ bool FieldLoop::alert(int first, int last) {
 }
 
 bool FieldLoop::alert(const std::vector<KeyRange>& ranges) {
+    if (ranges.empty()) {   // ALERT with no keys
+        clearAlerts();
+        return true;
+    }
     bool all = true;
     for (const KeyRange& r : ranges) all = alert(r.first, r.last) && all;
     return all;

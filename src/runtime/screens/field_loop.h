@@ -84,7 +84,8 @@ public:
     // arguments it clears them.
     bool alert(int first, int last);
     bool alert(int key) { return alert(key, key); }
-    // Adds each range of a list; false when one found no place.
+    // Adds each range of a list; false when one found no place.  An empty
+    // list (ALERT with no keys) clears them, as clearAlerts() does.
     bool alert(const std::vector<KeyRange>& ranges);
     void clearAlerts() { alerts_.clear(); }
     bool isAlert(int code) const;

@@ -14,11 +14,28 @@ namespace {
     throw std::invalid_argument(field ? "screen field " + std::to_string(field) + ": " + why : "screen: " + why);
 }
 
+// Whether `height` rows by `width` columns at `row`, `col` (from 1) lie
+// inside a window of `d`'s size.  Everything a screen draws must: opening
+// saves only the window's cells, so anything beyond would stay on the
+// screen after it closes.
+bool inside(const ScreenDecl& d, int row, int col, int height, int width) {
+    return row >= 1 && col >= 1 && height >= 0 && width >= 0 && row + height - 1 <= d.height &&
+           col + width - 1 <= d.width;
+}
+
 }  // namespace
 
 DeclaredScreen declareScreen(ScreenDecl d) {
     if (d.height < 1 || d.width < 1 || d.height > TextScreen::kRows || d.width > TextScreen::kCols)
         refuse(0, "size " + std::to_string(d.height) + " x " + std::to_string(d.width));
+    if (d.row < 0 || d.col < 0 || (d.row && d.row + d.height - 1 > TextScreen::kRows) ||
+        (d.col && d.col + d.width - 1 > TextScreen::kCols))
+        refuse(0, "place " + std::to_string(d.row) + ", " + std::to_string(d.col) + " puts it off the screen");
+    for (const ScreenText& t : d.texts)
+        if (!inside(d, t.row, t.col, 1, int(t.text.size()))) refuse(0, "text \"" + t.text + "\" beyond the window");
+    for (const ScreenBox& b : d.boxes)
+        if (b.height < 1 || b.width < 1 || !inside(d, b.row, b.col, b.height, b.width))
+            refuse(0, "a box beyond the window");
     DeclaredScreen out;
     for (size_t i = 0; i < d.fields.size(); ++i) {
         FieldDecl& f = d.fields[i];
@@ -46,6 +63,17 @@ DeclaredScreen declareScreen(ScreenDecl d) {
             case FieldKind::Pause: break;
         }
         out.pictures.push_back(pic);
+        bool fits = true;
+        switch (f.kind) {
+            case FieldKind::Pause: fits = inside(d, f.row, f.col, 1, 1); break;
+            case FieldKind::Entry:
+            case FieldKind::Display: fits = inside(d, f.row, f.col, 1, pic->width); break;
+            case FieldKind::Memo: fits = inside(d, f.row, f.col, f.height, f.width); break;
+            case FieldKind::Menu:
+                for (const MenuItem& it : f.items) fits = fits && inside(d, it.row, it.col, 1, int(it.text.size()));
+                break;
+        }
+        if (!fits) refuse(i + 1, "beyond the window");
     }
     out.decl = std::move(d);
     return out;
