@@ -42,6 +42,7 @@ TEST(ScriptLine, ParsesEachCommand) {
         {"release right", ButtonCmd{vpc::mouse_button::Right, false, std::nullopt}},
         {"click right 1 2", ClickCmd{vpc::mouse_button::Right, {false, 2, 1}, false}},
         {"dblclick 5 6", ClickCmd{vpc::mouse_button::Left, {false, 6, 5}, true}},
+        {"dblclick middle 5 6", ClickCmd{vpc::mouse_button::Middle, {false, 6, 5}, true}},
         {"wait 2", WaitCmd{2000000}},
         {"wait 0.25", WaitCmd{250000}},
         {"wait .000001", WaitCmd{1}},
@@ -111,7 +112,7 @@ TEST(ScriptLine, RejectsBadLinesWithAReason) {
 
 TEST(Script, ReportsEveryBadLineByNumberAndKeepsTheGoodOnes) {
     const char* text =
-        "key a\r\n"
+        "\xEF\xBB\xBFkey a\r\n"     // a byte-order mark before it
         "\n"
         "frob\n"
         "release Alt\n"          // never held

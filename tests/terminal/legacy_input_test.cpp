@@ -27,6 +27,8 @@ TEST(LegacyInput, CharactersAndControlBytes) {
         {"\x08", "+Backspace -Backspace"},
         {"\x00", "+Ctrl +Space -Space"},
         {"\x1f", "+Ctrl +- --"},
+        {"\x1c", "+Ctrl +\\ -\\"},
+        {"\x1d", "+Ctrl +] -]"},
         // UTF-8 through code page 437: a key where the US layout has one,
         // else a character; characters the code page lacks are dropped.
         {"\xc3\xa9", "c82"},             // é
@@ -58,6 +60,13 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[[A", "+F1 -F1"},            {"\x1b[[E", "+F5 -F5"},   // the Linux console
         {"\x1b[Z", "+LShift +Tab -Tab"},
         {"\x1bOM", "+KPEnter -KPEnter"},
+        {"\x1bOp", "+KP0 -KP0"},          {"\x1bOy", "+KP9 -KP9"},   // keypad, application mode
+        {"\x1bOn", "+KP. -KP."},          {"\x1bOk", "+KP+ -KP+"},
+        {"\x1b[E", "+KP5 -KP5"},          {"\x1bOE", "+KP5 -KP5"},
+        {"\x1b[G", "+KP5 -KP5"},   // the Linux console
+        // rxvt and the Linux console: Shift-F3 to Shift-F10 numbered on from F12.
+        {"\x1b[25~", "+LShift +F3 -F3"},  {"\x1b[28~", "+LShift +F5 -F5"},
+        {"\x1b[34~", "+LShift +F10 -F10"}, {"\x1b[27~", ""},
     };
     testing::expectEvents(cases, false, true);
 }
@@ -79,6 +88,11 @@ TEST(LegacyInput, ModifiersOfXtermAndRxvt) {
         {"\x1b[3$", "+LShift +Del -Del"},      // rxvt
         {"\x1b[5^", "+Ctrl +PgUp -PgUp"},
         {"\x1b[2@", "+Ctrl +LShift +Ins -Ins"},
+        {"\x1b[11^", "+Ctrl +F1 -F1"},
+        {"\x1b[25^", "+Ctrl +LShift +F3 -F3"},  // rxvt's Ctrl-Shift-F3
+        {"\x1b[24$", "+LShift +F12 -F12"},
+        {"\x1bO2P", "+LShift +F1 -F1"},        // old Konsole: modifier inside SS3
+        {"\x1b[15;3~", "+Alt +F5 -F5"},
         {"\x1b[c", "+LShift +Right -Right"},
         {"\x1bOd", "+Ctrl +Left -Left"},
         {"\x1b\x1b[A", "+Alt +Up -Up"},        // rxvt's Alt: ESC before the sequence
@@ -135,6 +149,8 @@ TEST(LegacyInput, LinuxConsoleShiftStateAddsWhatTheBytesCannotSay) {
     const ShiftCase cases[] = {
         {LShift, "\x1b[A", "+LShift +Up -Up"},
         {uint8_t(RShift | LCtrl), "\t", "+Ctrl +RShift +Tab -Tab"},
+        {RShift, "\x1b[25~", "+RShift +F3 -F3"},   // the key's Shift is the one held
+        {0, "\x1b[25~", "+LShift +F3 -F3"},
         // A character says itself whether Shift was down; AltGr chose it.
         {LShift, "a", "+a -a"},
         {RAlt, "@", "+LShift +2 -2"},
@@ -158,6 +174,8 @@ TEST(LegacyInput, MalformedSequencesLoseNoFollowingInput) {
         {"\x1b[>1;2;3cz", "+z -z"},
         {"\x1bO\x01", "+Alt +LShift +o -o -LShift -Alt +Ctrl +a -a"},
         {"\x1b[[Zk", "+k -k"},
+        {"\x1bOXk", "+k -k"},                          // keypad "=": no PC key, dropped whole
+        {"\x1bO2lk", "+k -k"},
     };
     testing::expectEvents(cases, false, true);
 

@@ -148,7 +148,8 @@ TEST(ScreenRenderer, NoByteOfTextMemoryReachesTheTerminalRaw) {
         const char* utf8;
     };
     const Glyph glyphs[] = {{0x01, "\xe2\x98\xba"}, {0x0D, "\xe2\x99\xaa"}, {0x1B, "\xe2\x86\x90"},
-                            {0x7F, "\xe2\x8c\x82"}, {0xB3, "\xe2\x94\x82"}, {0xDB, "\xe2\x96\x88"}};
+                            {0x14, "\xc2\xb6"},     {0x1F, "\xe2\x96\xbc"}, {0x7F, "\xe2\x8c\x82"},
+                            {0xB3, "\xe2\x94\x82"}, {0xDB, "\xe2\x96\x88"}};
     for (const Glyph& g : glyphs) {
         ScreenRenderer one(plain());
         one.setTerminalSize(80, 25);

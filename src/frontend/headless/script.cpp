@@ -365,7 +365,9 @@ ParseResult parseScript(std::string_view text) {
     ParseResult result;
     SequenceCheck sequence;
     int number = 0;
-    size_t pos = 0;
+    // A byte-order mark, as some editors write, is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t pos = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();

@@ -384,8 +384,8 @@ InputDecoder::Parse InputDecoder::parseCsi(std::string_view in, size_t& used, st
                 paste_ = PasteState{};
                 paste_.active = true;
                 out.push_back(PasteStart{});
-            } else if (auto key = tildeKey(int(n))) {
-                out.push_back(keyReport(*key, mods, true, action));
+            } else if (auto form = tildeKey(int(n))) {
+                out.push_back(keyReport(form->key, uint8_t(mods | form->mods), true, action));
             }
             return Parse::Complete;
         }
@@ -397,7 +397,8 @@ InputDecoder::Parse InputDecoder::parseCsi(std::string_view in, size_t& used, st
             const uint8_t rxvtMods = final == '$'   ? termmod::Shift
                                      : final == '^' ? termmod::Ctrl
                                                     : uint8_t(termmod::Ctrl | termmod::Shift);
-            if (auto key = tildeKey(int(param(p, 0, 0, kMissing)))) out.push_back(keyReport(*key, rxvtMods, true));
+            if (auto form = tildeKey(int(param(p, 0, 0, kMissing))))
+                out.push_back(keyReport(form->key, uint8_t(rxvtMods | form->mods), true));
             return Parse::Complete;
         }
         case 'R': {
@@ -421,6 +422,12 @@ InputDecoder::Parse InputDecoder::parseSs3(std::string_view in, size_t& used, st
     if (i >= in.size()) return Parse::NeedMore;
     auto form = ss3Key(in[i]);
     if (!form) {
+        // A final byte no PC key has (the keypad's "=" and "," of some
+        // terminals): a key of its own, dropped whole.
+        if (uint8_t(in[i]) >= 0x40 && uint8_t(in[i]) <= 0x7E) {
+            used = i + 1;
+            return Parse::Complete;
+        }
         if (i == 2) return Parse::NotSequence;
         used = i;
         return Parse::Complete;

@@ -87,6 +87,9 @@ void InputTranslator::legacyKey(const KeyReport& r, vpc::InputSink& sink) {
     uint8_t modkeys = modkeysOf(r.mods);
     std::optional<uint8_t> host = (shiftState_ && !inPaste_) ? shiftState_() : std::nullopt;
     if (r.key != vpc::Key::None) {
+        // The host knows which Shift is down: it replaces the left Shift a
+        // form implies (rxvt's and the console's Shift-F3 as "CSI 25 ~").
+        if (host && (*host & AnyShift)) modkeys &= uint8_t(~AnyShift);
         if (host) modkeys |= *host;
         latch_.tap(r.key, modkeys, sink);
         return;

@@ -60,13 +60,18 @@ constexpr ByteKey kSs3Finals[] = {
 struct NumberKey {
     int number;
     Key key;
+    uint8_t mods;
 };
+// rxvt and the Linux console number Shift-F1 to Shift-F10 on from F11
+// (23, 24, 25 ... 34), so Shift-F1 and Shift-F2 are F11 and F12 there.
 constexpr NumberKey kTildeKeys[] = {
-    {1, Key::Home},   {2, Key::Insert}, {3, Key::Delete}, {4, Key::End},
-    {5, Key::PageUp}, {6, Key::PageDown}, {7, Key::Home}, {8, Key::End},
-    {11, Key::F1},    {12, Key::F2},    {13, Key::F3},    {14, Key::F4},
-    {15, Key::F5},    {17, Key::F6},    {18, Key::F7},    {19, Key::F8},
-    {20, Key::F9},    {21, Key::F10},   {23, Key::F11},   {24, Key::F12},
+    {1, Key::Home, 0},    {2, Key::Insert, 0}, {3, Key::Delete, 0},  {4, Key::End, 0},
+    {5, Key::PageUp, 0},  {6, Key::PageDown, 0}, {7, Key::Home, 0},  {8, Key::End, 0},
+    {11, Key::F1, 0},     {12, Key::F2, 0},    {13, Key::F3, 0},     {14, Key::F4, 0},
+    {15, Key::F5, 0},     {17, Key::F6, 0},    {18, Key::F7, 0},     {19, Key::F8, 0},
+    {20, Key::F9, 0},     {21, Key::F10, 0},   {23, Key::F11, 0},    {24, Key::F12, 0},
+    {25, Key::F3, Shift}, {26, Key::F4, Shift}, {28, Key::F5, Shift}, {29, Key::F6, Shift},
+    {31, Key::F7, Shift}, {32, Key::F8, Shift}, {33, Key::F9, Shift}, {34, Key::F10, Shift},
 };
 
 struct CodeEntry {
@@ -119,9 +124,9 @@ std::optional<KeyForm> ss3Key(char final) {
     return findByte(std::begin(kSs3Finals), std::end(kSs3Finals), final);
 }
 
-std::optional<vpc::Key> tildeKey(int number) {
+std::optional<KeyForm> tildeKey(int number) {
     for (const NumberKey& k : kTildeKeys)
-        if (k.number == number) return k.key;
+        if (k.number == number) return KeyForm{k.key, k.mods};
     return std::nullopt;
 }
 

@@ -25,8 +25,9 @@ std::optional<KeyForm> csiFinalKey(char final);
 // "SS3 X": cursor keys, F1-F4, the keypad in application mode, rxvt's
 // Ctrl arrows.
 std::optional<KeyForm> ss3Key(char final);
-// "CSI n ~": the editing block and F1-F12, in xterm's and rxvt's numbers.
-std::optional<vpc::Key> tildeKey(int number);
+// "CSI n ~": the editing block and F1-F12, in xterm's and rxvt's numbers,
+// and the shifted F3-F10 of rxvt and the Linux console.
+std::optional<KeyForm> tildeKey(int number);
 // The Linux console's F1-F5: "CSI [ A" to "CSI [ E".
 std::optional<vpc::Key> linuxConsoleFKey(char final);
 
