@@ -1,7 +1,11 @@
 // Command-line parsing; see command_line.h and docs/settings.md.
 #include "app/command_line.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "platform/core/clocks.h"
 
@@ -21,6 +25,13 @@ std::optional<unsigned long> number(const std::string& s, unsigned long max) {
 Error nonEmpty(const std::string& v, std::string& into) {
     if (v.empty()) return "needs a value";
     into = v;
+    return std::nullopt;
+}
+
+// A file the user names that must be there to be read.
+Error readableFile(const std::string& v, std::string& into) {
+    if (auto e = nonEmpty(v, into)) return e;
+    if (::access(v.c_str(), R_OK) != 0) return "cannot read " + v + ": " + std::strerror(errno);
     return std::nullopt;
 }
 
@@ -103,7 +114,7 @@ constexpr OptionDef kOptions[] = {
      "command (run without a shell) or file that receives what goes to PRN"},
     {"--data-dir", "DIR", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.dataDir); },
      "per-user data directory; drive C:\\ is its folder C"},
-    {"--font", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.fontFile); },
+    {"--font", "FILE", [](Options& o, const std::string& v) { return readableFile(v, o.settings.fontFile); },
      "PSF font loaded as the character generator's ROM font"},
     {"--trace", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.traceFile); },
      "append a line for every call the virtual PC does not model to FILE"},

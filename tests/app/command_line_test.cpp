@@ -39,10 +39,10 @@ TEST(CommandLine, OptionsReachTheirSettings) {
         {{"--dos-version", "6.22"}, [](const Options& o) { return o.settings.dosMajor == 6 && o.settings.dosMinor == 22; }},
         {{"--dos-version", "3.3"}, [](const Options& o) { return o.settings.dosMajor == 3 && o.settings.dosMinor == 30; }},
         {{"--dos-version", "4"}, [](const Options& o) { return o.settings.dosMajor == 4 && o.settings.dosMinor == 0; }},
-        {{"--printer", "lp -d office", "--data-dir", "/d", "--font", "f.psf", "--trace", "t.log"},
+        {{"--printer", "lp -d office", "--data-dir", "/d", "--font", "/proc/self/exe", "--trace", "t.log"},
          [](const Options& o) {
              return o.settings.printer == "lp -d office" && o.settings.dataDir == "/d" &&
-                    o.settings.fontFile == "f.psf" && o.settings.traceFile == "t.log";
+                    o.settings.fontFile == "/proc/self/exe" && o.settings.traceFile == "t.log";
          }},
         {{"-h"}, [](const Options& o) { return o.help; }},
         {{"--version"}, [](const Options& o) { return o.version; }},
@@ -74,6 +74,7 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
         {{"--dos-version", "x"}, "DOS version"},
         {{"--headless", "s", "--clock", "1994-02-30T00:00:00"}, "date and time"},
         {{"--clock", "1994-06-01T09:00:00"}, "only --headless"},
+        {{"--font", "/no/such/font.psf"}, "cannot read /no/such/font.psf"},
     };
     for (const Case& c : cases) {
         auto r = parseCommandLine(c.args);
