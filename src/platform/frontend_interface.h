@@ -115,6 +115,17 @@ struct FrontendCaps {
     bool mouse = true;                // a pointing device is there
 };
 
+// ---- ending the run -------------------------------------------------------
+
+// The program ended: by DOS (INT 21h 4Ch or INT 20h), or because the
+// frontend ended it (a script ran out or asked for an exit, the terminal
+// hung up).  A frontend throws it from waitForInput or sleepUntil; it
+// unwinds through the machine and the program to the application's top
+// level, which reports `code` as the exit status.
+struct MachineExit {
+    int code = 0;
+};
+
 class Frontend {
 public:
     virtual ~Frontend() = default;

@@ -13,10 +13,4 @@ public:
     explicit PlatformFault(const std::string& what) : std::runtime_error(what) {}
 };
 
-// The program ended (INT 21h 4Ch, or the frontend ran out of input):
-// unwinds to the application's top level, which reports `code`.
-struct MachineExit {
-    int code = 0;
-};
-
 }  // namespace vpc

@@ -8,7 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/ems/ems.h"
 #include "platform/host/clipboard.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mouse_driver/mouse_driver.h"
 #include "platform/multiplex/multiplex.h"
 #include "platform/pit/pit.h"
 #include "platform/video/video.h"

@@ -113,7 +113,7 @@ bool VideoBios::setMode(uint8_t number, bool clear) {
 
     uint32_t text = uint32_t(mode_.segment) << 4;
     if (clear)
-        for (uint32_t at = 0; at < kTextWindowBytes; at += 2) machine_.memory().write16(text + at, TextScreen::kBlankCell);
+        for (uint32_t at = 0; at < kTextWindowBytes; at += 2) machine_.memory().write16(text + at, TextPage::kBlankCell);
 
     setBda8(bda::kVideoMode, mode_.number);
     setBda16(bda::kColumns, mode_.columns);
@@ -164,15 +164,15 @@ void VideoBios::setCursorPosition(uint8_t page, uint8_t row, uint8_t col) {
 
 // ---- text ------------------------------------------------------------------
 
-TextScreen VideoBios::page(uint8_t number) {
+TextPage VideoBios::page(uint8_t number) {
     uint32_t text = uint32_t(mode_.segment) << 4;
     uint32_t base = text + uint32_t(number) * bda16(bda::kPageSize);
-    return TextScreen(machine_.memory(), base, bda16(bda::kColumns), bda8(bda::kRowsMinusOne) + 1,
+    return TextPage(machine_.memory(), base, bda16(bda::kColumns), bda8(bda::kRowsMinusOne) + 1,
                       text + kTextWindowBytes);
 }
 
 void VideoBios::scroll(const Regs& r, bool up) {
-    TextScreen screen = page(bda8(bda::kActivePage));
+    TextPage screen = page(bda8(bda::kActivePage));
     TextRect rect{r.ch(), r.cl(), r.dh(), r.dl()};
     if (up)
         screen.scrollUp(rect, r.al(), r.bh());
@@ -195,7 +195,7 @@ void VideoBios::writeCells(const Regs& r, bool withAttribute) {
 
 void VideoBios::teletype(uint8_t pageNumber, uint8_t ch) {
     if (pageNumber >= kPages) return;
-    TextScreen screen = page(pageNumber);
+    TextPage screen = page(pageNumber);
     uint16_t pos = cursorPosition(pageNumber);
     int row = pos >> 8, col = pos & 0xFF;
     switch (ch) {

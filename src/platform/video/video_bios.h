@@ -27,7 +27,7 @@
 #include "platform/core/regs.h"
 #include "platform/frontend_interface.h"
 #include "platform/video/rom_font.h"
-#include "platform/video/text_screen.h"
+#include "platform/video/text_page.h"
 #include "platform/video/vga_registers.h"
 #include "platform/video/video_modes.h"
 #include "platform/video/video_planes.h"
@@ -68,7 +68,7 @@ private:
     void teletype(uint8_t page, uint8_t ch);
     void writeString(Regs& r);
     void getMode(Regs& r) const;
-    TextScreen page(uint8_t number);
+    TextPage page(uint8_t number);
 
     // ---- ROM segment and character generator (video_bios_fonts.cpp) ----
     void installRom();

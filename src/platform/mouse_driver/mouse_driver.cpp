@@ -1,7 +1,7 @@
 // The mouse driver's installation, its input and the calls of the
 // program's event handler; the INT 33h functions are in
 // int33_functions.cpp.
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mouse_driver/mouse_driver.h"
 
 #include <variant>
 

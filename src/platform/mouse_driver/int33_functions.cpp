@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/core/memory.h"
-#include "platform/mouse/mouse_driver.h"
-#include "platform/mouse/state_image.h"
+#include "platform/mouse_driver/mouse_driver.h"
+#include "platform/mouse_driver/state_image.h"
 
 namespace vpc {
 

@@ -8,7 +8,7 @@
 #include "platform/core/bios_data_area.h"
 #include "platform/core/machine.h"
 #include "platform/core/memory_map.h"
-#include "platform/mouse/mouse_driver.h"
+#include "platform/mouse_driver/mouse_driver.h"
 #include "support/fake_frontend.h"
 
 namespace vpc::testing {

@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "platform/core/machine.h"
-#include "platform/mouse/driver_state.h"
-#include "platform/mouse/text_pointer.h"
+#include "platform/mouse_driver/driver_state.h"
+#include "platform/mouse_driver/text_pointer.h"
 
 namespace vpc {
 

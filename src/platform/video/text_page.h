@@ -15,14 +15,14 @@ struct TextRect {
     int top = 0, left = 0, bottom = 0, right = 0;
 };
 
-class TextScreen {
+class TextPage {
 public:
     // A blank in light grey on black: what a cleared screen holds.
     static constexpr uint16_t kBlankCell = 0x0720;
 
     // The page starts at `base`; `limit` is the first byte past the text
     // memory the page may use.
-    TextScreen(Memory& memory, uint32_t base, int cols, int rows, uint32_t limit);
+    TextPage(Memory& memory, uint32_t base, int cols, int rows, uint32_t limit);
 
     int cols() const { return cols_; }
     int rows() const { return rows_; }

@@ -1,5 +1,5 @@
 // The text-mode pointer; see text_pointer.h.
-#include "platform/mouse/text_pointer.h"
+#include "platform/mouse_driver/text_pointer.h"
 
 #include <optional>
 

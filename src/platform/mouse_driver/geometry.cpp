@@ -1,5 +1,5 @@
 // Coordinate mapping of the mouse driver; see geometry.h.
-#include "platform/mouse/geometry.h"
+#include "platform/mouse_driver/geometry.h"
 
 #include "platform/core/bios_data_area.h"
 #include "platform/core/memory.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/mouse/driver_state.h"
+#include "platform/mouse_driver/driver_state.h"
 
 namespace vpc {
 class Memory;

@@ -1,5 +1,5 @@
 // Saving and restoring the driver state as bytes; see state_image.h.
-#include "platform/mouse/state_image.h"
+#include "platform/mouse_driver/state_image.h"
 
 #include <type_traits>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/far_ptr.h"
-#include "platform/mouse/driver_state.h"
+#include "platform/mouse_driver/driver_state.h"
 
 namespace vpc {
 class Memory;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/far_ptr.h"
-#include "platform/mouse/geometry.h"
+#include "platform/mouse_driver/geometry.h"
 
 namespace vpc::mouse {
 

@@ -1,5 +1,5 @@
 // The rules of the mouse driver's state; see driver_state.h.
-#include "platform/mouse/driver_state.h"
+#include "platform/mouse_driver/driver_state.h"
 
 #include <cstdint>
 #include <utility>
