@@ -74,7 +74,6 @@ TEST(App, ExitStatusesSayWhatWentWrong) {
         {{"--keytest", "--headless", broken}, 2, "broken.script:3: wait: SECONDS"},
         {{"--keytest", "--headless", "/nonexistent/x.script"}, 2, "cannot read the script"},
         {{"--bogus"}, 2, "unknown option --bogus"},
-        {{}, 2, "not built yet"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@ struct TableFixture : ::testing::Test {
     }();
     vpc::Pc pc{fe, settings};
     bind::Binder binder{pc.machine()};
-    TableFixture() { binder.build(procedureTable(), 0); }
+    TableFixture() { binder.build(bind::Code().join(procedureTable()), 0); }
     const vpc::Memory& mem() { return pc.memory(); }
 };
 
