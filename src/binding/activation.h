@@ -46,7 +46,9 @@ public:
     G group(int i) const {
         VarRef v = typed(i, Kind::Group, G::bytes());
         if (v.size < G::bytes()) v = mismatch(i, Kind::Group, G::bytes());
-        return G(space(), v.addr);
+        G g(space(), v.addr);
+        if (space().isNeutral(v.addr)) g.clear();   // its strings blank, its numbers 0
+        return g;
     }
     // An array parameter with the bounds of the caller's array; an omitted
     // one has no elements.

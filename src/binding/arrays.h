@@ -50,7 +50,9 @@ private:
     E outOfRange(long index) const {
         s_->fail(RunTimeError(err::SubscriptOutOfRange,
                               "index " + std::to_string(index) + " of 1.." + std::to_string(count_)));
-        return E::bindAt(*s_, s_->neutral(E::kKind, stride_).addr, stride_);
+        E element = E::bindAt(*s_, s_->neutral(E::kKind, stride_).addr, stride_);
+        if constexpr (isGroup<E>) element.clear();   // its strings blank, its numbers 0
+        return element;
     }
 
     const Space* s_;

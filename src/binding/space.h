@@ -45,6 +45,7 @@ public:
     // a view to go on with after fail() returned.  Throws CallAbandoned
     // when the neutral area is smaller.
     VarRef neutral(Kind kind, uint32_t bytes) const;
+    bool isNeutral(uint32_t linear) const { return neutralBytes_ != 0 && linear == neutralAt_; }
     // Where neutral variables lie (the program image provides the area).
     void setNeutralArea(uint32_t linear, uint32_t bytes) {
         neutralAt_ = linear;

@@ -44,7 +44,8 @@ public:
         set(o.get());
         return *this;
     }
-    Integer& operator=(T v) {
+    // Any integer, wrapped to the width (0xC000 into a SHORT is -16384).
+    Integer& operator=(int64_t v) {
         set(v);
         return *this;
     }
@@ -54,19 +55,19 @@ public:
         else if constexpr (K == Kind::Short) return T(m_->read16(addr_));
         else return T(m_->read32(addr_));
     }
-    void set(T v) const {
+    void set(int64_t v) const {
         if constexpr (K == Kind::Byte) m_->write8(addr_, uint8_t(v));
         else if constexpr (K == Kind::Short) m_->write16(addr_, uint16_t(v));
         else m_->write32(addr_, uint32_t(v));
     }
     operator T() const { return get(); }   // NOLINT: reads like the variable
 
-    Integer& operator+=(T d) {
-        set(T(get() + d));
+    Integer& operator+=(int64_t d) {
+        set(get() + d);
         return *this;
     }
-    Integer& operator-=(T d) {
-        set(T(get() - d));
+    Integer& operator-=(int64_t d) {
+        set(get() - d);
         return *this;
     }
     Integer& operator++() { return *this += 1; }
