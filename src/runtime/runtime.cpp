@@ -15,7 +15,13 @@ Runtime::Runtime(vpc::Machine& m, bind::Binder& b)
     screens_->stack.attach();
     // Every run-time error reaches the user as the stop box; Enter carries
     // on where it happened, Esc ends the program.
-    b_.setErrorHandler([this](const bind::RunTimeError& e) { runTimeError(e); });
+    b_.setErrorHandler([this](const bind::RunTimeError& e) {
+        // A hardware interrupt's handler cannot wait for a key: the error
+        // goes on out of the interrupt and shows where the call it came in
+        // ends (that call is abandoned).
+        if (m_.inHardwareInterrupt()) throw e;
+        runTimeError(e);
+    });
     files_.onResult = [this](int code, std::string_view text) { setError(code, text); };
 }
 
