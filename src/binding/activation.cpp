@@ -70,7 +70,7 @@ ArrayRef Activation::arrayParam(int i, Kind element) const {
         space().fail(RunTimeError(err::ParameterNotPassed, parameter(i)));
         return ArrayRef{VarRef{element, space().neutral(element, 1).addr, 0}, 0, 1};
     }
-    if (p.array.count == 0 || !fitsKind(element, p.array.first.kind)) {
+    if (!p.isArray || !fitsKind(element, p.array.first.kind)) {
         space().fail(RunTimeError(err::ParameterTypeMismatch, parameter(i)));
         return ArrayRef{VarRef{element, space().neutral(element, 1).addr, 0}, 0, 1};
     }

@@ -95,7 +95,8 @@ private:
         ParamDecl decl;
         bool passed = false;
         VarRef bound;      // what ref() gives
-        ArrayRef array;    // an array parameter's array
+        bool isArray = false;
+        ArrayRef array;    // the array it is bound to
         Arg asArg = Arg::omitted();
     };
     explicit Activation(Binder& b) : binder_(b) {}

@@ -52,6 +52,7 @@ public:
     // length and a terminator after it).
     static constexpr uint16_t kTemporaryBytes = 281;
 
+    // Takes the runtime's variables and service entry from DOS at once.
     explicit Binder(vpc::Machine& m);
     ~Binder();
     Binder(const Binder&) = delete;

@@ -91,17 +91,19 @@ Value deliver(const Value& v, Want want) {
     return Value();
 }
 
-Binder::Binder(vpc::Machine& m) : m_(m), heap_(m), space_(m.memory()), service_(m, heap_, space_), image_(m, heap_, space_) {}
+Binder::Binder(vpc::Machine& m) : m_(m), heap_(m), space_(m.memory()), service_(m, heap_, space_), image_(m, heap_, space_) {
+    // The runtime's error state exists from the start: operations may
+    // report into it before the image is built.
+    service_.install();
+}
 
 Binder::~Binder() = default;
 
 void Binder::build(const std::vector<ModuleDecl>& modules, LayoutRef globals) {
-    service_.install();
     image_.build(modules, globals, 0, service_.address(), *this);
 }
 
 void Binder::build(const std::vector<ModuleDecl>& modules, uint32_t globalBytes) {
-    service_.install();
     image_.build(modules, LayoutRef{}, globalBytes, service_.address(), *this);
 }
 
@@ -221,6 +223,7 @@ void Binder::bindParameter(Activation& a, size_t k, uint32_t paramRecord, const 
         bool fits = arg.type() == Arg::Type::Array &&
                     (p.decl.anyKind || (p.decl.array && sameKind(p.decl.kind, arg.arrayRef().first.kind)));
         if (!fits) throw RunTimeError(err::ParameterTypeMismatch, parameter(k));
+        p.isArray = true;
         p.array = arg.arrayRef();
         p.bound = arg.wholeArray();
         mem.writeFar(slot, p.bound.far());

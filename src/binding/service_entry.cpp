@@ -80,6 +80,7 @@ const ServiceEntry::Function ServiceEntry::kFunctions[] = {
 };
 
 void ServiceEntry::install() {
+    if (vars_ != 0) return;
     auto seg = heap_.allocate(16 + kMessageAt + kMessageTextSize);
     if (!seg) throw RunTimeError(err::InsufficientMemory, "loading the runtime's variables");
     const uint32_t block = uint32_t(*seg) << 4;

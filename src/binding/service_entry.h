@@ -32,7 +32,8 @@ public:
 
     ServiceEntry(vpc::Machine& m, FarHeap& heap, const Space& space) : m_(m), heap_(heap), space_(space) {}
 
-    // Takes the runtime's variable block from DOS and defines the entry.
+    // Takes the runtime's variable block from DOS and defines the entry
+    // (once; throws RunTimeError 8 when DOS has no room).
     void install();
     vpc::FarPtr address() const { return entry_; }
 
