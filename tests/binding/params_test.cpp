@@ -69,6 +69,12 @@ struct ParamsFixture : testing::BindingFixture {
         }).locals<Counter>();
         code.function("NAME", Kind::String, {}, [](Activation& a) { a.result(Value("x")); });
         code.procedure("VALUE", {byValue(Kind::Short)}, [](Activation&) {});
+        // GROUP(block): a group parameter seen through its layout.
+        code.procedure("GROUP", {byAddress(Kind::Group)}, [this](Activation& a) {
+            Counter c = a.group<Counter>(1);
+            log.push_back(std::to_string(c.CALLS));
+            c.CALLS = 7;
+        });
         Table table{{"PARAMS.PRC",
                      false,
                      {{"LINES", RoutineKind::Procedure, {}},
@@ -78,7 +84,8 @@ struct ParamsFixture : testing::BindingFixture {
                       {"FILE", RoutineKind::Procedure, {}},
                       {"COUNTER", RoutineKind::Procedure, {}},
                       {"NAME", RoutineKind::Procedure, {}},
-                      {"VALUE", RoutineKind::Procedure, {}}}}};
+                      {"VALUE", RoutineKind::Procedure, {}},
+                      {"GROUP", RoutineKind::Procedure, {}}}}};
         b.build(code.join(table), layoutOf<Globals>());
     }
     Globals g() { return b.globalsAs<Globals>(); }
@@ -163,6 +170,21 @@ TEST_F(ParamsFixture, TypedAccessorsOfAnOmittedParameterAreError25AndTheBodyGoes
     b.call("LINES", {});
     EXPECT_EQ(log.front(), "0x1");   // an omitted array has no elements
     EXPECT_EQ(errors.front(), "Error 25: Parameter Not Passed (parameter 1)");
+}
+
+TEST_F(ParamsFixture, AGroupParameterIsSeenThroughItsLayout) {
+    goOnAfterErrors();
+    Routine group{b, "GROUP"};
+    const Globals v = g();
+    group(VarRef::group(v.COUNTS.address(), 8));   // the counts' bytes as a group
+    EXPECT_EQ(log.back(), "0");
+    EXPECT_EQ(v.COUNTS[1], 7);
+    group(VarRef::group(v.WORD.address(), 1));     // too small for the layout: error 57
+    group();                                       // omitted: error 25
+    EXPECT_EQ(log, (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error 57: Parameter Type Mismatch (parameter 1)",
+                                                "Error 25: Parameter Not Passed (parameter 1)"}));
+    EXPECT_EQ(v.WORD.clipped(), "word");           // neither reached the program's data
 }
 
 TEST_F(ParamsFixture, ScreensAndFilesArriveAsTheirIds) {
