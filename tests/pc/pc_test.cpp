@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/pc/pc.h"
 #include "support/fake_frontend.h"
@@ -120,6 +121,54 @@ TEST_F(PcFixture, AKeyPressReachesTheProgramThroughInt16) {
     r = pc.int86(0x16, r);   // waits through the frontend, without spinning
     EXPECT_EQ(r.ax, 0x1E61);
     EXPECT_LT(fe.waits, 10);
+}
+
+TEST_F(PcFixture, AFullKeyboardBufferHoldsKeysBackButNotTheMouse) {
+    Pc pc(fe, settings);
+    Machine& m = pc.machine();
+    for (uint16_t i = 0; i < 15; ++i) {
+        Regs store;
+        store.ax = 0x0500;
+        store.cx = uint16_t(0x4000 + i);
+        ASSERT_EQ(pc.int86(0x16, store).al(), 0);
+    }
+    struct Call {
+        uint16_t conditions, buttons, x, y;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    uint16_t seg = m.allocateSystemSegment(1);
+    FarPtr handler = m.defineNative(FarPtr(seg, 0), [&](Regs& r) { calls.push_back({r.ax, r.bx, r.cx, r.dx}); });
+    pc.int86(0x33, Regs{});
+    Regs set;
+    set.ax = 0x000C;
+    set.cx = 0x001F;   // movement, left and right presses and releases
+    set.es = handler.seg;
+    set.dx = handler.off;
+    pc.int86(0x33, set);
+
+    fe.queue(KeyEvent{Key::A, KeyAction::Press});
+    fe.queue(KeyEvent{Key::A, KeyAction::Release});
+    // A quick click, then a right press elsewhere.
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, mouse_button::Left});
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, 0});
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 20 * 8, 6 * 16, mouse_button::Right});
+    for (int i = 0; i < 5; ++i) m.waitForInput(WaitKind::TimeSlice);
+
+    // Every button change reached the handler as its own call, with its
+    // position, while the key waits for room.
+    EXPECT_EQ(calls, (std::vector<Call>{{0x03, 1, 80, 40}, {0x04, 0, 80, 40}, {0x09, 2, 160, 48}}));
+    Regs presses;
+    presses.ax = 0x0005;
+    EXPECT_EQ(pc.int86(0x33, presses).bx, 1);
+    EXPECT_EQ(m.pendingInput(), 2u);
+    for (uint16_t i = 0; i < 15; ++i) {
+        Regs read;
+        EXPECT_EQ(pc.int86(0x16, read).ax, 0x4000 + i);
+    }
+    Regs read;
+    EXPECT_EQ(pc.int86(0x16, read).ax, 0x1E61);
+    EXPECT_EQ(m.pendingInput(), 0u);
 }
 
 }  // namespace
