@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -169,6 +170,76 @@ TEST_F(PcFixture, AFullKeyboardBufferHoldsKeysBackButNotTheMouse) {
     Regs read;
     EXPECT_EQ(pc.int86(0x16, read).ax, 0x1E61);
     EXPECT_EQ(m.pendingInput(), 0u);
+}
+
+TEST_F(PcFixture, TheProgramFindsTheHostItRunsUnder) {
+    // The start-up probes: Windows (INT 2Fh 1700h changes AX), OS/2 (a DOS
+    // major version of 20 or more), DESQview (INT 21h 2B01h with the
+    // signature leaves AL other than FFh); then the idle loop's time-slice
+    // release for what it found (2Fh 1680h under Windows or OS/2, else
+    // 15h 1000h under DESQview) sleeps through the frontend.
+    struct Case {
+        const char* what;
+        std::function<void(Settings&)> choose;
+        bool windows, os2, desqview;
+    };
+    const Case cases[] = {
+        {"a Windows DOS box", [](Settings&) {}, true, false, false},
+        {"plain DOS", [](Settings& s) { s.windowsServices = false; }, false, false, false},
+        {"an OS/2 DOS box", [](Settings& s) {
+             s.dosMajor = 20;
+             s.dosMinor = 30;
+         }, true, true, false},
+        {"DESQview", [](Settings& s) {
+             s.windowsServices = false;
+             s.desqview = true;
+         }, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings chosen = settings;
+        c.choose(chosen);
+        testing::FakeFrontend frontend;
+        Pc pc(frontend, chosen);
+        Regs w;
+        w.ax = 0x1700;
+        const bool windows = pc.int86(0x2F, w).ax != 0x1700;
+        Regs v;
+        v.ax = 0x3000;
+        const bool os2 = pc.int86(0x21, v).al() >= 20;
+        Regs dv;
+        dv.ax = 0x2B01;
+        dv.cx = 0x4445;
+        dv.dx = 0x5351;
+        const bool desqview = pc.int86(0x21, dv).al() != 0xFF;
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(os2, c.os2);
+        EXPECT_EQ(desqview, c.desqview);
+        if (!windows && !os2 && !desqview) continue;   // plain DOS: the loop just polls
+        const uint64_t before = pc.machine().nowUs();
+        Regs release;
+        release.ax = windows || os2 ? 0x1680 : 0x1000;
+        pc.int86(windows || os2 ? 0x2F : 0x15, release);
+        EXPECT_GT(pc.machine().nowUs(), before);
+    }
+}
+
+TEST_F(PcFixture, AMonochromeDisplayStartsInMode7) {
+    settings.monochrome = true;
+    settings.adapter = Adapter::Vga;
+    Pc pc(fe, settings);
+    EXPECT_EQ(pc.memory().read8(0x449), 7);
+    EXPECT_EQ(pc.memory().read16(0x463), 0x3B4);
+    Regs mode;
+    mode.ax = 0x0F00;
+    EXPECT_EQ(pc.int86(0x10, mode).al(), 7);
+    Regs vga;
+    vga.ax = 0x1A00;
+    vga = pc.int86(0x10, vga);
+    EXPECT_EQ(vga.al(), 0x1A);
+    EXPECT_EQ(vga.bl(), 0x07);
+    pc.machine().present();
+    EXPECT_EQ(fe.screen.cells, pc.memory().span(0xB0000, 4000));
 }
 
 }  // namespace
