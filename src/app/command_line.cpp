@@ -117,7 +117,7 @@ constexpr OptionDef kOptions[] = {
      [](Options& o, const std::string&) -> Error { o.settings.desqview = true; return std::nullopt; },
      "a DESQview host: its installation check (INT 21h 2B01h) answers"},
     {"--dos-version", "N[.M]", [](Options& o, const std::string& v) { return dosVersion(v, o.settings); },
-     "the DOS version the PC reports; 20 or more: an OS/2 DOS box"},
+     "the DOS version the PC reports; 10 or more: an OS/2 DOS box"},
     {"--printer", "CMD-OR-FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.printer); },
      "command (run without a shell) or file that receives what goes to PRN"},
     {"--data-dir", "DIR", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.dataDir); },
