@@ -12,7 +12,13 @@
 // of the line); Ctrl-Z (1Ah) ends the file; a last line without a line
 // end is still a line.  A line longer than the record continues as the
 // following records (a line exactly as long as the record is one record).
-// Appending writes the text without its trailing blanks, then CR LF.
+// Appending writes the text without its trailing blanks, then CR LF; a
+// line that cannot be written whole (a full disk) is cut off again, so the
+// file holds whole lines only.
+//
+// A read that fails is reported by next() (ReadFault), also to a reader
+// that asks eof() first: eof() is true only after the failure has been
+// reported, so a reader looping until the end both learns of it and ends.
 //
 // The file is read in blocks and the lines are cut on the host side.  A
 // scratch block of DOS memory (the transfer buffer and the name) is held
@@ -79,7 +85,10 @@ private:
     void consume(size_t n) { pos_ += n; }
     // Gives back bytes read ahead, so the DOS position is the read position.
     int unread();
-    int writeBytes(std::string_view bytes);
+    // DOS writes of `bytes` in blocks; `written` says how many went.
+    int writeBytes(std::string_view bytes, size_t& written);
+    // A DOS seek (42h, AL = `from`); the new position into `position`.
+    int seekTo(uint8_t from, uint32_t offset, uint32_t* position = nullptr);
     // DOS read or write (`function`) of `bytes` between the file and the
     // start of the scratch block; the registers as DOS left them.
     vpc::Regs transfer(uint8_t function, uint16_t bytes);
@@ -92,6 +101,7 @@ private:
     size_t pos_ = 0;                   // next unread byte of buf_
     bool dataEnd_ = false;             // DOS gave 0 bytes (or failed): no more blocks
     int readError_ = 0;                // why reading stopped, when it failed
+    bool readErrorReported_ = false;   // next() has reported it
     int error_ = 0;
 };
 

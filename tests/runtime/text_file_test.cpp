@@ -181,6 +181,63 @@ TEST_F(TextFileTest, ErrorsAreLeftForTheCaller) {
     EXPECT_EQ(readHost(start() / "R.TXT"), "read only\r\n");
 }
 
+TEST_F(TextFileTest, AFileThatCannotBeReadIsAReadFaultNotAnEmptyFile) {
+    // A regular file of the host whose every read fails.
+    TextFile f(pc.machine());
+    ASSERT_EQ(f.open("/proc/self/mem"), Ok);
+    EXPECT_FALSE(f.eof());   // a reader that asks first still gets to the fault
+    EXPECT_EQ(f.next(record), bind::err::ReadFault);
+    EXPECT_TRUE(f.eof());    // and then ends
+    EXPECT_EQ(f.next(record), bind::err::ReadFault);
+    EXPECT_EQ(f.close(), Ok);
+}
+
+// A hook on INT 21h that lets `room` more bytes be written, then gives
+// short counts as DOS does on a full disk.
+class DiskFillsUp {
+public:
+    DiskFillsUp(vpc::Machine& m, size_t room) : m_(m), saved_(m.vector(0x21)), room_(room) {
+        const vpc::FarPtr hook(m.allocateSystemSegment(1), 0);
+        m.defineNative(hook, [this](vpc::Regs& r) {
+            const bool write = r.ah() == 0x40 && r.cx > 0;
+            if (write) r.cx = uint16_t(std::min<size_t>(r.cx, room_));
+            m_.callFar(saved_, r);
+            if (write && !r.carry()) room_ -= r.ax;
+        });
+        m.setVector(0x21, hook);
+    }
+    ~DiskFillsUp() { m_.setVector(0x21, saved_); }
+
+private:
+    vpc::Machine& m_;
+    vpc::FarPtr saved_;
+    size_t room_;
+};
+
+TEST_F(TextFileTest, ALineThatDoesNotFitIsCutOffAgain) {
+    const std::string longLine(700, 'L');   // two DOS writes
+    struct Case { const char* what; std::string line; size_t room; };
+    const Case cases[] = {
+        {"a short line, part of it written", "second line", 3},
+        {"a short line, all but its line end", "second line", 11},
+        {"a long line, its first block written", longLine, 600},
+        {"a long line, nothing of its second block", longLine, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile f(pc.machine());
+        ASSERT_EQ(f.create("OUT.TXT"), Ok);
+        ASSERT_EQ(f.append("first"), Ok);
+        {
+            DiskFillsUp full(pc.machine(), c.room);
+            EXPECT_EQ(f.append(c.line), bind::err::DiskFull);
+        }
+        EXPECT_EQ(f.append("third"), Ok);   // room again
+        EXPECT_EQ(f.close(), Ok);
+        EXPECT_EQ(readHost(start() / "OUT.TXT"), "first\r\nthird\r\n");
+    }
+}
+
 TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
     // A hook on INT 21h, as a DOS program's hook sees the calls.
     vpc::Machine& m = pc.machine();
