@@ -15,7 +15,9 @@ namespace rt {
 namespace err = bind::err;
 
 DataFile::DataFile(vpc::Memory& memory, DataFileDecl decl, DataFileContext& context)
-    : m_(memory), decl_(std::move(decl)), res_(ResolvedDecl::resolve(decl_)), ctx_(context) {}
+    : m_(memory), decl_(std::move(decl)), res_(ResolvedDecl::resolve(decl_)), ctx_(context), busy_([this] {
+          if (ctx_.whileWaiting) ctx_.whileWaiting();
+      }) {}
 
 DataFile::~DataFile() { close(); }
 
@@ -87,8 +89,14 @@ int DataFile::resolvePath(bool mustExist) {
 
 sqlite::Connection DataFile::connect() {
     sqlite::Connection c = sqlite::Connection::open(path_);
+    c.setBusyWait(&busy_);
     format::registerKeyFunction(c, res_, decl_.record.size);
     return c;
+}
+
+void DataFile::useJournal(sqlite::Connection& c) {
+    journal_ = format::useDurableJournal(c);
+    c.exec("PRAGMA synchronous=FULL");
 }
 
 int DataFile::openFile(OpenMode mode) {
@@ -96,11 +104,17 @@ int DataFile::openFile(OpenMode mode) {
     OpenLock lock;
     if (lock.acquire(path_, mode == OpenMode::Exclusive ? OpenLock::Mode::Exclusive : OpenLock::Mode::Shared))
         return fail(err::AccessDenied, decl_.fileName + " is in use by another program");
+    busy_.start();
+    if (lock.join([this] { return busy_.keepWaiting(); }))
+        return fail(err::AccessDenied, decl_.fileName + " is being opened by another program");
     sqlite::Connection c = connect();
+    // Alone, nobody else opens the file until share() below.
+    const bool start = lock.alone();
     format::CheckResult check = format::check(c, decl_, res_);
     if (check.code) return fail(check.code, check.detail);
-    if (c.text("PRAGMA journal_mode") != "wal") c.text("PRAGMA journal_mode=WAL");
-    c.exec("PRAGMA synchronous=FULL");
+    useJournal(c);
+    if (start) holds_.freeUnprovable(c);
+    lock.share();
     db_ = std::move(c);
     lock_ = std::move(lock);
     mode_ = mode;
@@ -153,7 +167,7 @@ int DataFile::rebuildKeys() {
             holds_.release(db_);
             format::rebuild(path_, db_, decl_, res_);   // closes db_
             db_ = connect();
-            db_.exec("PRAGMA synchronous=FULL");
+            useJournal(db_);
             cursor_ = Cursor::start(Cursor::kRecordOrder);
             current_ = 0;
             return ok();
@@ -310,7 +324,10 @@ int DataFile::skip(int64_t count) {
     if (count == 0) return ok();
     return guarded([&] {
         const bool forward = count > 0;
-        std::optional<Place> p = locate(forward, (forward ? count : -count) - 1);
+        // Records passed over before the one the cursor lands on (written
+        // so that no count overflows).
+        const int64_t before = forward ? count - 1 : -(count + 1);
+        std::optional<Place> p = locate(forward, before);
         if (p)
             cursor_ = Cursor::on(cursor_.order, *p);
         else
@@ -385,14 +402,16 @@ int DataFile::add() {
 
         sqlite::Transaction t(db_);
         // The counter never goes back, so a deleted record's number is never given again.
-        const int64_t recno = format::nextRecordNumber(db_);
+        const std::optional<int64_t> recno = format::nextRecordNumber(db_);
+        if (!recno) return fail(err::InvalidFileFormat, "no record number is left in " + decl_.fileName +
+                                                            ": its record counter is damaged");
         sqlite::Statement ins(db_, "INSERT INTO records(" + cols + ") VALUES (" + params + ")");
-        ins.bind(1, recno);
+        ins.bind(1, *recno);
         bindRow(ins, 2, image, memo);
         ins.step();
-        format::setNextRecordNumber(db_, recno + 1);
+        format::setNextRecordNumber(db_, *recno);
         t.commit();
-        current_ = recno;
+        current_ = *recno;
         return ok();
     });
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <unistd.h>
 
@@ -56,14 +57,28 @@ std::string indexSql(const std::string& schema, size_t key, const KeyLayout& k) 
                     : "CREATE INDEX " + schema + indexName(key) + " ON records(" + col + ", recno)";
 }
 
-std::string tablesSql(const std::string& schema, const ResolvedDecl& r) {
+// The statements that make the tables, each in the form the database
+// keeps it (`schema` is "" or "fresh."), by table name.
+std::vector<std::pair<std::string, std::string>> tableStatements(const std::string& schema, const ResolvedDecl& r) {
     std::string keys;
     for (size_t i = 0; i < r.keys.size(); ++i) keys += keyColumn(i) + " BLOB NOT NULL, ";
-    return "CREATE TABLE " + schema + "meta(name TEXT PRIMARY KEY, value NOT NULL);"
-           "CREATE TABLE " + schema + "records(recno INTEGER PRIMARY KEY, rec BLOB NOT NULL, " + keys + "memo BLOB);"
-           "CREATE TABLE " + schema + "holds(recno INTEGER PRIMARY KEY, owner TEXT NOT NULL, pid INTEGER NOT NULL,"
-           " since INTEGER NOT NULL);";
+    return {
+        {"meta", "CREATE TABLE " + schema + "meta(name TEXT PRIMARY KEY, value NOT NULL)"},
+        {"records", "CREATE TABLE " + schema + "records(recno INTEGER PRIMARY KEY, rec BLOB NOT NULL, " + keys +
+                        "memo BLOB)"},
+        {"holds", "CREATE TABLE " + schema + "holds(recno INTEGER PRIMARY KEY, owner TEXT NOT NULL, pid INTEGER NOT NULL,"
+                  " since INTEGER NOT NULL)"},
+    };
 }
+
+std::string tablesSql(const std::string& schema, const ResolvedDecl& r) {
+    std::string sql;
+    for (const auto& table : tableStatements(schema, r)) sql += table.second + ";";
+    return sql;
+}
+
+// The index the database makes for the meta table's primary key.
+constexpr const char* kMetaKeyIndex = "sqlite_autoindex_meta_1";
 
 std::string indexesSql(const std::string& schema, const ResolvedDecl& r) {
     std::string sql;
@@ -101,11 +116,11 @@ void discard(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
-// A new file is left in write-ahead-log mode, with its log folded in and
-// removed, before it takes the data file's place.
+// A new file is left in its lasting journal mode, with its log folded in
+// and removed, before it takes the data file's place.
 void finishNewFile(const std::string& tmp) {
     sqlite::Connection c = sqlite::Connection::open(tmp);
-    c.text("PRAGMA journal_mode=WAL");
+    useDurableJournal(c);
     c.close();
 }
 
@@ -178,18 +193,43 @@ int64_t damagedImages(sqlite::Connection& c, const DataFileDecl& d) {
     return s.step() ? s.integer(0) : 0;
 }
 
-CheckResult keysProblem(sqlite::Connection& c, const ResolvedDecl& r) {
-    std::map<std::string, std::string> indexes;
-    {
-        sqlite::Statement s(c, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'");
-        while (s.step()) indexes[s.text(0)] = s.text(1);
+// Whether the database's schema holds exactly the tables and indexes this
+// program makes, each as it makes it.  Anything else (a trigger, a view,
+// another table or index, a table altered) could change what the
+// program's writes do, so the file is not opened with it; a rebuild,
+// which copies the records into a new file, leaves it behind.
+CheckResult schemaProblem(sqlite::Connection& c, const ResolvedDecl& r) {
+    struct Object {
+        std::string type, sql;   // sql empty: the database makes it
+        bool seen = false;
+    };
+    std::map<std::string, Object> ours;
+    for (const auto& [name, sql] : tableStatements("", r)) ours[name] = {"table", sql};
+    ours[kMetaKeyIndex] = {"index", ""};
+    for (size_t i = 0; i < r.keys.size(); ++i) ours[indexName(i)] = {"index", indexSql("", i, r.keys[i])};
+
+    sqlite::Statement s(c, "SELECT type, name, coalesce(sql, '') FROM sqlite_master");
+    while (s.step()) {
+        const std::string type = s.text(0), name = s.text(1), sql = s.text(2);
+        auto it = ours.find(name);
+        if (it == ours.end() || it->second.seen) {
+            if (type == "index" && name.rfind("key", 0) == 0)
+                return {err::KeysMustBeRebuilt, "the file has an index " + name + " that no key declares"};
+            return {err::KeysMustBeRebuilt, "the file holds a " + type + " " + name + " that is not this program's"};
+        }
+        it->second.seen = true;
+        if (it->second.type != type || it->second.sql != sql) {
+            if (type == "index") return {err::KeysMustBeRebuilt, "the index " + name + " is damaged"};
+            return {err::KeysMustBeRebuilt, "the " + type + " " + name + " is not as this program makes it"};
+        }
     }
-    if (indexes.size() != r.keys.size()) return {err::KeysMustBeRebuilt, "the key indexes are incomplete"};
-    for (size_t i = 0; i < r.keys.size(); ++i) {
-        auto it = indexes.find(indexName(i));
-        if (it == indexes.end() || it->second != indexSql("", i, r.keys[i]))
-            return {err::KeysMustBeRebuilt, "the index of key " + std::to_string(i + 1) + " is damaged"};
-    }
+    for (const auto& [name, object] : ours)
+        if (!object.seen) return {err::KeysMustBeRebuilt, "the " + object.type + " " + name + " is missing"};
+    return {};
+}
+
+// Whether every record's key values are what its image gives.
+CheckResult keyValuesProblem(sqlite::Connection& c, const ResolvedDecl& r) {
     if (r.keys.empty()) return {};
     std::string differ;
     for (size_t i = 0; i < r.keys.size(); ++i)
@@ -210,15 +250,31 @@ std::vector<std::string> columns(sqlite::Connection& c, const std::string& table
 
 std::string keyColumn(size_t key) { return "k" + std::to_string(key + 1); }
 
-int64_t nextRecordNumber(sqlite::Connection& c, const std::string& schema) {
-    return c.integer("SELECT max(coalesce((SELECT CAST(value AS INTEGER) FROM " + schema +
-                     "meta WHERE name = 'next_recno'), 1), coalesce((SELECT max(recno) FROM " + schema +
-                     "records), 0) + 1)");
+Journal useDurableJournal(sqlite::Connection& c) {
+    if (c.text("PRAGMA journal_mode") == "wal" || c.text("PRAGMA journal_mode=WAL") == "wal")
+        return Journal::WriteAheadLog;
+    // The file system cannot share the log's index (or another program
+    // has the file open with a rollback journal): the rollback journal,
+    // stated rather than assumed, since the other modes would not keep a
+    // transaction whole.
+    const std::string mode = c.text("PRAGMA journal_mode=DELETE");
+    if (mode == "delete") return Journal::Rollback;
+    throw sqlite::Failure{SQLITE_IOERR, "the file cannot keep a journal (its mode stays " + mode + ")"};
 }
 
-void setNextRecordNumber(sqlite::Connection& c, int64_t next) {
+std::optional<int64_t> nextRecordNumber(sqlite::Connection& c, const std::string& schema) {
+    // A counter that is no number counts as none; one past the 64-bit
+    // range reads as the largest number.
+    const int64_t counter =
+        c.integer("SELECT coalesce((SELECT CAST(value AS INTEGER) FROM " + schema + "meta WHERE name = 'next_recno'), 1)");
+    const int64_t highest = c.integer("SELECT coalesce(max(recno), 0) FROM " + schema + "records");
+    if (highest == std::numeric_limits<int64_t>::max()) return std::nullopt;
+    return std::max({counter, highest + 1, int64_t(1)});
+}
+
+void setNextRecordNumber(sqlite::Connection& c, int64_t used) {
     sqlite::Statement s(c, "INSERT OR REPLACE INTO meta(name, value) VALUES ('next_recno', ?1)");
-    s.bind(1, next);
+    s.bind(1, used < std::numeric_limits<int64_t>::max() ? used + 1 : used);
     s.step();
 }
 
@@ -254,12 +310,8 @@ CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDe
     if (damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
 
     if (meta["keys"] != r.keyPrint) return {err::KeysMustBeRebuilt, "the keys are declared differently"};
-    std::vector<std::string> expected = {"recno", "rec"};
-    for (size_t i = 0; i < r.keys.size(); ++i) expected.push_back(keyColumn(i));
-    expected.push_back("memo");
-    if (cols != expected || columns(c, "holds").empty())
-        return {err::KeysMustBeRebuilt, "the key columns are damaged"};
-    return keysProblem(c, r);
+    if (CheckResult schema = schemaProblem(c, r); schema.code) return schema;
+    return keyValuesProblem(c, r);
 }
 
 void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedDecl& r) {
@@ -296,7 +348,7 @@ void rebuild(const std::string& path, sqlite::Connection& old, const DataFileDec
         old.exec("PRAGMA fresh.synchronous=FULL");
         sqlite::Transaction t(old);
         old.exec(tablesSql("fresh.", r));
-        insertMeta(old, "fresh.", d, r, nextRecordNumber(old, "main."));
+        insertMeta(old, "fresh.", d, r, nextRecordNumber(old, "main.").value_or(std::numeric_limits<int64_t>::max()));
         std::string cols = "recno, rec, ", values = "recno, rec, ";
         for (size_t i = 0; i < r.keys.size(); ++i) {
             cols += keyColumn(i) + ", ";

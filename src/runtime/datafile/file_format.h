@@ -19,6 +19,7 @@
 // leaves either the old file or the new one, never a mixture.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,28 @@ inline constexpr const char* kFormatName = "editdem data file 1";
 
 std::string keyColumn(size_t key);      // "k1" for key 0
 
+// How the database keeps a transaction whole until it is written.
+enum class Journal {
+    WriteAheadLog,   // several programs read while one writes
+    Rollback,        // where the file system cannot share the log's index
+};
+// Puts the file open on `c` in write-ahead-log mode, or where that cannot
+// be had, knowingly in rollback-journal mode.  Throws a Failure when
+// neither can be set.
+Journal useDurableJournal(sqlite::Connection& c);
+
 // Makes dfkey(rec, i) (key i's value of a record image, NULL for an image
 // of the wrong size) available to SQL on `c`.
 void registerKeyFunction(sqlite::Connection& c, const ResolvedDecl& decl, uint16_t recordSize);
 
-// The number the next added record gets: above the stored counter's
+// The number the next added record gets: at least the stored counter's
 // value and above every record there is, so that no number is used twice
-// even if the counter was damaged.  `schema` is "" or "main.".
-int64_t nextRecordNumber(sqlite::Connection& c, const std::string& schema = "");
-void setNextRecordNumber(sqlite::Connection& c, int64_t next);
+// even if the counter was damaged; none when the largest number is taken
+// (only a damaged counter gets there).  `schema` is "" or "main.".
+std::optional<int64_t> nextRecordNumber(sqlite::Connection& c, const std::string& schema = "");
+// After record `used` was added: the counter moves past it (and stays at
+// the largest number once that is used).
+void setNextRecordNumber(sqlite::Connection& c, int64_t used);
 
 struct CheckResult {
     int code = 0;               // 0, InvalidFileFormat, InvalidRecord or KeysMustBeRebuilt
@@ -47,8 +61,9 @@ struct CheckResult {
 };
 
 // Checks an opened file against the declaration: the format, the record
-// layout, the database's own structure, every key value against its
-// record image, and the indexes.  Does not write to the file.
+// layout, the database's own structure, the tables and indexes (nothing
+// in the schema but what this program makes), and every key value
+// against its record image.  Does not write to the file.
 CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r);
 
 // Writes an empty data file at `path`, replacing what was there.  The

@@ -83,6 +83,17 @@ std::string Connection::text(const std::string& sql) {
 
 int64_t Connection::changes() const { return sqlite3_changes64(db_); }
 
+void Connection::setBusyWait(BusyWait* wait) {
+    sqlite3_busy_handler(
+        db_,
+        [](void* w, int tries) {
+            auto* busy = static_cast<BusyWait*>(w);
+            if (tries == 0) busy->start();
+            return busy->keepWaiting() ? 1 : 0;
+        },
+        wait);
+}
+
 Statement::Statement(const Connection& c, const std::string& sql) : c_(c) {
     int rc = sqlite3_prepare_v2(c.get(), sql.c_str(), int(sql.size()), &st_, nullptr);
     if (rc != SQLITE_OK) c.fail(rc);
@@ -116,6 +127,8 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     c_.fail(rc);
 }
+
+void Statement::reset() { sqlite3_reset(st_); }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
 

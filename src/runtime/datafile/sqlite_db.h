@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/datafile/busy_wait.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -48,6 +50,10 @@ public:
     std::string text(const std::string& sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int64_t changes() const;
+    // How a statement waits for another program's transaction: through
+    // `wait` (which must outlive the connection) instead of the database's
+    // own five-second sleep.
+    void setBusyWait(BusyWait* wait);
 
     [[noreturn]] void fail(int code) const;
 
@@ -69,6 +75,8 @@ public:
     Statement& bindText(int index, std::string_view text);
     // True while a row is ready; false when the statement has finished.
     bool step();
+    // Makes the statement ready to run again (its bindings kept).
+    void reset();
 
     bool isNull(int column) const;
     int64_t integer(int column) const;
