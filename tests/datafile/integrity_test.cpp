@@ -31,6 +31,20 @@ struct Integrity : testing::DataFileTest {
         for (int i = 0; i < 5; ++i) ASSERT_EQ(addWord(*f, words[i], i % 2), 0);
         ASSERT_EQ(f->close(), 0);
     }
+    // Another program writes to the word list and is killed before it
+    // closes the file: it leaves the file uncleanly closed.
+    void writeAndDie() {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DataFile f(mem, testing::wordDecl(), ctx);
+            if (f.getRecord(1) != 0 || f.rewrite() != 0) ::_exit(1);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed: " << WEXITSTATUS(status);
+    }
     // Every word in key order, read through the file.
     std::vector<std::string> wordsInKeyOrder(DataFile& f) {
         std::vector<std::string> seen;
@@ -43,10 +57,13 @@ struct Integrity : testing::DataFileTest {
 const std::vector<std::string> kSorted = {"alpha", "bravo", "charlie", "delta", "echo"};
 
 TEST_F(Integrity, DamagedKeysMustBeRebuiltAndTheRebuildRepairsThem) {
-    struct Case { const char* what; const char* sql; };
+    // Key values are checked against their records after an unclean close
+    // only; everything else on every opening.
+    struct Case { const char* what; const char* sql; bool unclean = false; };
     const Case cases[] = {
-        {"a key value changed", "UPDATE records SET k1 = X'00' WHERE recno = 2"},
-        {"a key value swapped", "UPDATE records SET k2 = (SELECT k2 FROM records WHERE recno = 2) WHERE recno = 1"},
+        {"a key value changed", "UPDATE records SET k1 = X'00' WHERE recno = 2", true},
+        {"a key value swapped", "UPDATE records SET k2 = (SELECT k2 FROM records WHERE recno = 2) WHERE recno = 1",
+         true},
         {"an index dropped", "DROP INDEX key2"},
         {"an index replaced", "DROP INDEX key1; CREATE INDEX key1 ON records(rec)"},
         {"an index added", "CREATE INDEX extra ON records(rec)"},
@@ -64,6 +81,7 @@ TEST_F(Integrity, DamagedKeysMustBeRebuiltAndTheRebuildRepairsThem) {
     };
     for (const Case& c : cases) {
         makeWords();
+        if (c.unclean) writeAndDie();
         tamper("QVDICT.DAT", c.sql);
         auto f = make(testing::wordDecl());
         EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt) << c.what;
@@ -80,6 +98,42 @@ TEST_F(Integrity, DamagedKeysMustBeRebuiltAndTheRebuildRepairsThem) {
         EXPECT_EQ(f->records(), 6) << c.what;
         ASSERT_EQ(f->close(), 0);
     }
+}
+
+TEST_F(Integrity, KeysAreVerifiedAtTheFirstOpeningAfterAnUncleanClose) {
+    const char* damage = "UPDATE records SET k1 = X'00' WHERE recno = 2";
+    // Closed cleanly: opening trusts the keys (no pass over every record).
+    makeWords();
+    tamper("QVDICT.DAT", damage);
+    auto f = make(testing::wordDecl());
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+
+    // A writer killed: the first opening while nobody has the file open
+    // checks every key; one opened while another has it open cannot tell
+    // the dead writer from a live one and leaves the check to that one.
+    makeWords();
+    auto other = make(testing::wordDecl());
+    ASSERT_EQ(other->open(OpenMode::Shared), 0);
+    writeAndDie();
+    tamper("QVDICT.DAT", damage);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+    ASSERT_EQ(other->close(), 0);
+    EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt);
+    EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt);   // until it is rebuilt
+    ASSERT_EQ(f->rebuildKeys(), 0);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+
+    // A full check that passes clears the mark; a reader never sets it.
+    makeWords();
+    writeAndDie();
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->getRecord(1, Hold::Yes), 0);
+    ASSERT_EQ(f->close(), 0);
+    tamper("QVDICT.DAT", damage);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
 }
 
 TEST_F(Integrity, RebuildingFollowsTheDeclarationAndKeepsNumbersAndMemos) {

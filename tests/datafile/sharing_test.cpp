@@ -184,6 +184,22 @@ TEST_F(Sharing, HoldsOlderThanTheTimeOutAreFreed) {
     EXPECT_EQ(a->rewrite(), 0);
 }
 
+TEST_F(Sharing, WaitingForAnotherProgramsTransactionKeepsTheMachineGoing) {
+    auto f = fresh(testing::topicDecl());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(pathOf("VELDEMO.DAT").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int calls = 0;
+    // The runtime presents the screen and delivers input and ticks here;
+    // after a few rounds the other program commits.
+    ctx.whileWaiting = [&] {
+        if (++calls == 3) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    EXPECT_EQ(addTopic(*f, "WAITED"), 0);
+    EXPECT_GE(calls, 3);
+    sqlite3_close(other);
+}
+
 // An owner token as a holder of this machine writes it, for `pid`
 // started at `started`; `boot` names the boot it ran in.
 std::string ownerToken(const std::string& boot, int64_t pid, const std::string& started) {

@@ -97,6 +97,15 @@ sqlite::Connection DataFile::connect() {
 void DataFile::useJournal(sqlite::Connection& c) {
     journal_ = format::useDurableJournal(c);
     c.exec("PRAGMA synchronous=FULL");
+    holds_.setSync(lightSync());
+}
+
+sqlite::Sync DataFile::lightSync() const {
+    return journal_ == format::Journal::WriteAheadLog ? sqlite::Sync::Light : sqlite::Sync::Full;
+}
+
+void DataFile::countWrite() {
+    if (!counted_) format::countWriter(db_, +1);
 }
 
 int DataFile::openFile(OpenMode mode) {
@@ -108,16 +117,25 @@ int DataFile::openFile(OpenMode mode) {
     if (lock.join([this] { return busy_.keepWaiting(); }))
         return fail(err::AccessDenied, decl_.fileName + " is being opened by another program");
     sqlite::Connection c = connect();
-    // Alone, nobody else opens the file until share() below.
+    // A start: the first opening while nobody else has the file open.
+    // Alone, nobody else opens it until share() below, so whoever the
+    // clean-close mark counts has ended without closing it.
     const bool start = lock.alone();
-    format::CheckResult check = format::check(c, decl_, res_);
+    const bool unclean = start && !format::closedCleanly(c);
+    format::CheckResult check = format::check(c, decl_, res_, unclean ? format::Depth::Full : format::Depth::Quick);
     if (check.code) return fail(check.code, check.detail);
     useJournal(c);
+    if (unclean) {
+        sqlite::Transaction t(c, lightSync());   // lost in a crash, it only means another full check
+        format::markVerified(c);
+        t.commit();
+    }
     if (start) holds_.freeUnprovable(c);
     lock.share();
     db_ = std::move(c);
     lock_ = std::move(lock);
     mode_ = mode;
+    counted_ = false;
     cursor_ = Cursor::start(Cursor::kRecordOrder);
     current_ = 0;
     return ok();
@@ -139,6 +157,13 @@ int DataFile::close() {
     if (!isOpen()) return ok();
     int code = guarded([&] {
         holds_.release(db_);
+        if (counted_) {
+            // This opening closes cleanly: its count leaves the mark.
+            sqlite::Transaction t(db_, lightSync());
+            format::countWriter(db_, -1);
+            t.commit();
+            counted_ = false;
+        }
         return ok();
     });
     dropConnection();
@@ -168,6 +193,7 @@ int DataFile::rebuildKeys() {
             format::rebuild(path_, db_, decl_, res_);   // closes db_
             db_ = connect();
             useJournal(db_);
+            counted_ = false;   // the new file's mark counts nobody
             cursor_ = Cursor::start(Cursor::kRecordOrder);
             current_ = 0;
             return ok();
@@ -177,7 +203,7 @@ int DataFile::rebuildKeys() {
         if (lock.acquire(path_, OpenLock::Mode::Exclusive))
             return fail(err::AccessDenied, decl_.fileName + " is in use by another program");
         sqlite::Connection c = connect();
-        format::CheckResult check = format::check(c, decl_, res_);
+        format::CheckResult check = format::check(c, decl_, res_, format::Depth::Full);
         if (check.code && check.code != err::KeysMustBeRebuilt) return fail(check.code, check.detail);
         format::rebuild(path_, c, decl_, res_);
         return ok();
@@ -401,6 +427,7 @@ int DataFile::add() {
         params += decl_.memo ? ", ?" + std::to_string(3 + res_.keys.size()) : ", NULL";
 
         sqlite::Transaction t(db_);
+        countWrite();
         // The counter never goes back, so a deleted record's number is never given again.
         const std::optional<int64_t> recno = format::nextRecordNumber(db_);
         if (!recno) return fail(err::InvalidFileFormat, "no record number is left in " + decl_.fileName +
@@ -411,6 +438,7 @@ int DataFile::add() {
         ins.step();
         format::setNextRecordNumber(db_, *recno);
         t.commit();
+        counted_ = true;
         current_ = *recno;
         return ok();
     });
@@ -435,7 +463,9 @@ int DataFile::rewrite() {
         up.step();
         if (db_.changes() == 0) return fail(err::RecordNotFound, "record " + std::to_string(current_) + " is gone");
         holds_.dropWithin(db_);
+        countWrite();
         t.commit();
+        counted_ = true;
         holds_.dropped();
         return ok();
     });
@@ -456,7 +486,9 @@ int DataFile::remove() {
         unhold.bind(1, current_);
         unhold.step();
         holds_.dropWithin(db_);
+        countWrite();
         t.commit();
+        counted_ = true;
         holds_.dropped();
         current_ = 0;
         return ok();

@@ -18,14 +18,18 @@
 // rewrite and remove (the current record).  Each is one transaction with
 // full synchronisation: a killed program leaves the file as it was before
 // or after the change.  A change that would give a unique key a value
-// another record has fails with DuplicateKey and changes nothing.
+// another record has fails with DuplicateKey and changes nothing.  Holds
+// are written without waiting for the disk where the journal allows it.
 //
 // Opening: exclusive or shared (open_lock.h).  Opening checks the file
 // (file_format.h): KeysMustBeRebuilt when the keys do not match the
 // records or the declaration's keys, or the file holds what this program
 // does not make; the file is then not open, and rebuildKeys() repairs it.
-// The first opening while no other program has the file open is a start:
-// holds of holders that are not provably live processes end there.  An operation on a closed file opens it first
+// Opening checks quickly (no pass over every record); the first opening
+// while no other program has the file open is a start, which checks fully
+// when an opening that wrote has not closed the file since (the
+// clean-close mark, file_format.h), and where holds of holders that are
+// not provably live processes end.  An operation on a closed file opens it first
 // in the context's on-demand mode (or reports FileNotOpen when the
 // context does not allow that).
 #pragma once
@@ -144,6 +148,11 @@ private:
     int resolvePath(bool mustExist);
     sqlite::Connection connect();
     void useJournal(sqlite::Connection& c);
+    // How writes that mean nothing after a crash are synchronised.
+    sqlite::Sync lightSync() const;
+    // Inside a write transaction: the first write of this opening joins
+    // the clean-close mark's count.
+    void countWrite();
     int openFile(OpenMode mode);
     void dropConnection();
     int64_t now() const;
@@ -167,6 +176,7 @@ private:
     sqlite::Connection db_;
     OpenMode mode_ = OpenMode::Exclusive;
     format::Journal journal_ = format::Journal::WriteAheadLog;
+    bool counted_ = false;            // this opening has written: the mark counts it
     Holds holds_;
     Cursor cursor_;
     int64_t current_ = 0;

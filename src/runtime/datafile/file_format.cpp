@@ -90,7 +90,7 @@ void insertMeta(sqlite::Connection& c, const std::string& schema, const DataFile
                 int64_t nextRecno) {
     sqlite::Statement s(c, "INSERT INTO " + schema + "meta(name, value) VALUES ('format', ?1), ('file', ?2),"
                         " ('prefix', ?3), ('record_size', ?4), ('memo_size', ?5), ('layout', ?6), ('keys', ?7),"
-                        " ('next_recno', ?8)");
+                        " ('next_recno', ?8), ('unclosed', 0)");
     s.bindText(1, kFormatName).bindText(2, d.fileName).bindText(3, d.prefix).bind(4, d.record.size);
     s.bind(5, d.memo ? d.memo->size : 0).bindText(6, r.layoutPrint).bindText(7, r.keyPrint).bind(8, nextRecno);
     s.step();
@@ -167,9 +167,12 @@ bool recordsReadable(sqlite::Connection& c) {
     }
 }
 
-std::string structureProblem(sqlite::Connection& c) {
+// The database's own check of its pages: the quick one (every page and
+// record readable and in order) or the full one (also every index entry
+// against its row).
+std::string structureProblem(sqlite::Connection& c, Depth depth) {
     try {
-        sqlite::Statement s(c, "PRAGMA integrity_check(3)");
+        sqlite::Statement s(c, depth == Depth::Full ? "PRAGMA integrity_check(3)" : "PRAGMA quick_check(3)");
         std::string report;
         while (s.step()) {
             std::string line = s.text(0);
@@ -286,7 +289,26 @@ void registerKeyFunction(sqlite::Connection& c, const ResolvedDecl& decl, uint16
     if (rc != SQLITE_OK) c.fail(rc);   // SQLite has called the destructor already
 }
 
-CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r) {
+bool closedCleanly(sqlite::Connection& c) {
+    try {
+        return c.text("SELECT CAST(value AS TEXT) FROM meta WHERE name = 'unclosed'") == "0";
+    } catch (const sqlite::Failure&) {
+        return false;   // no data file at all: the check will say so
+    }
+}
+
+void countWriter(sqlite::Connection& c, int change) {
+    sqlite::Statement s(c, "INSERT OR REPLACE INTO meta(name, value) VALUES ('unclosed', coalesce((SELECT"
+                           " CAST(value AS INTEGER) FROM meta WHERE name = 'unclosed'), 1) + ?1)");
+    s.bind(1, change);
+    s.step();
+}
+
+void markVerified(sqlite::Connection& c) {
+    c.exec("INSERT OR REPLACE INTO meta(name, value) VALUES ('unclosed', 0)");
+}
+
+CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r, Depth depth) {
     std::map<std::string, std::string> meta;
     try {
         meta = readMeta(c);
@@ -298,7 +320,7 @@ CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDe
         return {err::InvalidRecord, "the file's record is declared as " + meta["layout"] + ", the program's as " +
                                         r.layoutPrint};
 
-    std::string problem = structureProblem(c);
+    std::string problem = structureProblem(c, depth);
     if (!problem.empty()) {
         if (recordsReadable(c)) return {err::KeysMustBeRebuilt, "damaged: " + problem};
         return {err::InvalidFileFormat, "damaged records: " + problem};
@@ -307,11 +329,12 @@ CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDe
     std::vector<std::string> cols = columns(c, "records");
     auto has = [&cols](const char* n) { return std::find(cols.begin(), cols.end(), n) != cols.end(); };
     if (!has("recno") || !has("rec") || !has("memo")) return {err::InvalidFileFormat, "the record table is damaged"};
-    if (damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
+    // (Each record's image is checked again whenever it is read.)
+    if (depth == Depth::Full && damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
 
     if (meta["keys"] != r.keyPrint) return {err::KeysMustBeRebuilt, "the keys are declared differently"};
     if (CheckResult schema = schemaProblem(c, r); schema.code) return schema;
-    return keyValuesProblem(c, r);
+    return depth == Depth::Full ? keyValuesProblem(c, r) : CheckResult{};
 }
 
 void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedDecl& r) {

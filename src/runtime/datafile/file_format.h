@@ -60,11 +60,30 @@ struct CheckResult {
     std::string detail;
 };
 
+enum class Depth {
+    Quick,   // what any opening checks
+    Full,    // after an unclean close, and before a rebuild
+};
+
 // Checks an opened file against the declaration: the format, the record
-// layout, the database's own structure, the tables and indexes (nothing
-// in the schema but what this program makes), and every key value
-// against its record image.  Does not write to the file.
-CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r);
+// layout, the database's own structure (its quick check), the tables and
+// indexes (nothing in the schema but what this program makes).  The full
+// check also runs the database's full check (every index entry against
+// its row), the size of every record image and every key value against
+// its image: the parts that cost a pass over every record.  Does not
+// write to the file.
+CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r, Depth depth);
+
+// The clean-close mark: meta's `unclosed` counts the openings that have
+// written to the file and not closed it since (a killed program leaves
+// its count behind).  The first opening while nobody else has the file
+// open checks it fully when the count is not 0 (or missing, in a file
+// from before the mark) and then sets it to 0.
+bool closedCleanly(sqlite::Connection& c);
+// Inside a write transaction: `change` is +1 for an opening's first write,
+// -1 when that opening closes.
+void countWriter(sqlite::Connection& c, int change);
+void markVerified(sqlite::Connection& c);
 
 // Writes an empty data file at `path`, replacing what was there.  The
 // caller holds the exclusive open lock.

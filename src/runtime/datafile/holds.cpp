@@ -102,7 +102,7 @@ bool Holds::blocked(sqlite::Connection& c, int64_t recno, int64_t now, int timeo
 }
 
 int Holds::take(sqlite::Connection& c, int64_t recno, int64_t now, int timeoutSeconds) {
-    sqlite::Transaction t(c);
+    sqlite::Transaction t(c, sync_);
     if (blocked(c, recno, now, timeoutSeconds)) return bind::err::RecordNotAvailable;
     dropWithin(c);
     sqlite::Statement s(c, "INSERT OR REPLACE INTO holds(recno, owner, pid, since) VALUES (?1, ?2, ?3, ?4)");
@@ -122,7 +122,7 @@ void Holds::dropWithin(sqlite::Connection& c) {
 
 void Holds::release(sqlite::Connection& c) {
     if (held_ == 0) return;
-    sqlite::Transaction t(c);
+    sqlite::Transaction t(c, sync_);
     dropWithin(c);
     t.commit();
     held_ = 0;
@@ -138,7 +138,7 @@ void Holds::freeUnprovable(sqlite::Connection& c) {
     };
     // Looked at first without the write lock: mostly there is nothing to free.
     if (stale().empty()) return;
-    sqlite::Transaction t(c);
+    sqlite::Transaction t(c, sync_);
     sqlite::Statement free(c, "DELETE FROM holds WHERE recno = ?1");
     for (int64_t recno : stale()) {   // again inside: a hold may have changed hands meanwhile
         free.bind(1, recno);

@@ -52,6 +52,11 @@ public:
     // a live process of this machine.
     void freeUnprovable(sqlite::Connection& c);
 
+    // How taking and freeing holds is written: a hold means nothing after
+    // a crash of the machine, so with a write-ahead log its write need
+    // not wait for the disk (Light); with a rollback journal it must.
+    void setSync(sqlite::Sync sync) { sync_ = sync; }
+
     enum class Holder { Alive, Ended, Unknown };
     // What is known of the holder of a row with this owner token and
     // process id.
@@ -60,6 +65,7 @@ public:
 private:
     std::string boot_;     // this machine's boot; empty when unknown
     std::string owner_;
+    sqlite::Sync sync_ = sqlite::Sync::Full;
     int64_t held_ = 0;
 };
 

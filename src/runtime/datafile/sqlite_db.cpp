@@ -146,15 +146,29 @@ std::string Statement::text(int column) const {
     return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
 }
 
-Transaction::Transaction(Connection& c) : c_(c) { c_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Connection& c, Sync sync) : c_(c), sync_(sync) {
+    if (sync_ == Sync::Light) c_.exec("PRAGMA synchronous=NORMAL");
+    try {
+        c_.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        end();
+        throw;
+    }
+}
 
 Transaction::~Transaction() {
     if (!done_ && c_) sqlite3_exec(c_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    end();
 }
 
 void Transaction::commit() {
     c_.exec("COMMIT");
     done_ = true;
+}
+
+void Transaction::end() {
+    if (sync_ == Sync::Light && c_) sqlite3_exec(c_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sync_ = Sync::Full;
 }
 
 }  // namespace rt::sqlite

@@ -89,18 +89,30 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// How a transaction's commit reaches the disk.
+enum class Sync {
+    Full,    // the commit waits until the disk has it
+    Light,   // the commit is written but not waited for: with a write-ahead
+             // log it stays whole, and only a crash of the machine can
+             // lose it (for what means nothing after a crash)
+};
+
 // BEGIN IMMEDIATE: the write lock is taken at once (waiting for the busy
-// time-out), so the work inside never meets another writer halfway.
+// time-out), so the work inside never meets another writer halfway.  The
+// connection's synchronisation is FULL outside a Light transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    explicit Transaction(Connection& c, Sync sync = Sync::Full);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
 private:
+    void end();
+
     Connection& c_;
+    Sync sync_;
     bool done_ = false;
 };
 
