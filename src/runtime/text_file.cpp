@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "binding/binder.h"
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 #include "platform/dos/dos_errors.h"
@@ -53,10 +54,17 @@ int errorFromDos(uint16_t dosError) {
 TextFile::~TextFile() {
     if (!isOpen()) return;
     try {
-        close();
+        // Closed as the object goes, not by the program: the error state
+        // keeps what the program's last operation left.
+        closeHandle();
     } catch (...) {
         // The machine is going away with the file; nothing is left to tell.
     }
+}
+
+int TextFile::fail(int code) {
+    errors_.setError(code);
+    return code;
 }
 
 int TextFile::open(std::string_view name) { return begin(name, false); }
@@ -98,6 +106,10 @@ int TextFile::begin(std::string_view name, bool create) {
 
 int TextFile::close() {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
+    return fail(closeHandle());
+}
+
+int TextFile::closeHandle() {
     vpc::Regs r;
     r.setAh(fn::kClose);
     r.bx = uint16_t(handle_);
@@ -108,7 +120,7 @@ int TextFile::close() {
     bind::FarHeap(m_).free(scratchSeg_);
     scratchSeg_ = 0;
     // A close can fail after the data went (the printer job could not be sent).
-    return fail(r.carry() ? errorFromDos(r.ax) : bind::err::Ok);
+    return r.carry() ? errorFromDos(r.ax) : bind::err::Ok;
 }
 
 int TextFile::rewind() {

@@ -25,7 +25,8 @@
 // while the file is open and given back when it is closed.
 //
 // Every operation returns the runtime's error code (0: done) and leaves it
-// in error() for the caller to read afterwards.
+// with its text in the runtime's one error state (the binder's error code
+// and message text), where the program and its modules read it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,10 @@
 
 #include "binding/variable.h"
 #include "platform/core/machine.h"
+
+namespace bind {
+class Binder;
+}
 
 namespace rt {
 
@@ -48,7 +53,8 @@ public:
     static constexpr uint16_t kBlock = 512;          // bytes per DOS read or write
     static constexpr size_t kMaxName = 255;          // longer names are refused
 
-    explicit TextFile(vpc::Machine& machine) : m_(machine) {}
+    // `errors` keeps the runtime's error state.
+    TextFile(vpc::Machine& machine, bind::Binder& errors) : m_(machine), errors_(errors) {}
     ~TextFile();   // closes a file still open
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -74,11 +80,12 @@ public:
     bool eof();
 
     bool isOpen() const { return handle_ >= 0; }
-    int error() const { return error_; }
 
 private:
     int begin(std::string_view name, bool create);
-    int fail(int code) { return error_ = code; }
+    // Leaves `code` in the error state and returns it.
+    int fail(int code);
+    int closeHandle();
     // The byte `ahead` places past the read position, or -1 past the end
     // of the data; reads further blocks as needed.
     int peek(size_t ahead);
@@ -95,6 +102,7 @@ private:
     uint32_t scratch() const { return uint32_t(scratchSeg_) << 4; }
 
     vpc::Machine& m_;
+    bind::Binder& errors_;
     int handle_ = -1;
     uint16_t scratchSeg_ = 0;          // 0: none held
     std::vector<uint8_t> buf_;         // bytes read ahead
@@ -102,7 +110,6 @@ private:
     bool dataEnd_ = false;             // DOS gave 0 bytes (or failed): no more blocks
     int readError_ = 0;                // why reading stopped, when it failed
     bool readErrorReported_ = false;   // next() has reported it
-    int error_ = 0;
 };
 
 }  // namespace rt

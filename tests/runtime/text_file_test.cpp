@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/pc/pc.h"
 #include "runtime/memory_services.h"
 #include "runtime/text_file.h"
+#include "error_state.h"
 #include "support/fake_frontend.h"
 
 namespace rt {
@@ -84,6 +86,7 @@ protected:
     TempDir tmp;
     vpc::testing::FakeFrontend fe;
     vpc::Pc pc;
+    testing::ErrorState errors{pc.machine()};
     bind::VarRef record;
 };
 
@@ -115,22 +118,22 @@ TEST_F(TextFileTest, LinesAsTheyEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeHost(start() / "lines.txt", c.bytes);
-        TextFile f(pc.machine());
+        TextFile f(pc.machine(), errors.binder);
         ASSERT_EQ(f.open("LINES.TXT"), Ok);
         EXPECT_EQ(readAll(f), c.lines);
         EXPECT_TRUE(f.eof());
-        EXPECT_EQ(f.error(), Ok);
+        EXPECT_EQ(errors.code(), Ok);
         // Past the end: end of file, the record untouched.
         bind::Var(pc.memory(), record).set("kept");
         EXPECT_EQ(f.next(record), bind::err::EndOfFile);
-        EXPECT_EQ(f.error(), bind::err::EndOfFile);
+        EXPECT_EQ(errors.code(), bind::err::EndOfFile);
         EXPECT_EQ(recordText().substr(0, 4), "kept");
         EXPECT_EQ(f.close(), Ok);
     }
 }
 
 TEST_F(TextFileTest, AppendedLinesLoseTrailingBlanksAndReadBack) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("OUT.TXT"), Ok);
     EXPECT_TRUE(f.eof());
     bind::Var(pc.memory(), record).set("from a record");
@@ -157,9 +160,8 @@ TEST_F(TextFileTest, AppendedLinesLoseTrailingBlanksAndReadBack) {
 }
 
 TEST_F(TextFileTest, ErrorsAreLeftForTheCaller) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     EXPECT_EQ(f.open("MISSING.TXT"), bind::err::NoSuchFile);
-    EXPECT_EQ(f.error(), bind::err::NoSuchFile);
     EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(f.open("NODIR\\X.TXT"), bind::err::PathNotFound);
     EXPECT_EQ(f.create("NODIR\\X.TXT"), bind::err::PathNotFound);
@@ -181,9 +183,41 @@ TEST_F(TextFileTest, ErrorsAreLeftForTheCaller) {
     EXPECT_EQ(readHost(start() / "R.TXT"), "read only\r\n");
 }
 
+TEST_F(TextFileTest, EveryOperationLeavesItsCodeAndTextInTheRuntimesErrorState) {
+    writeHost(start() / "ONE.TXT", "one\r\n");
+    TextFile f(pc.machine(), errors.binder);
+    struct Case { const char* what; std::function<int()> op; int code; const char* text; };
+    const Case cases[] = {
+        {"open a missing file", [&] { return f.open("MISSING.TXT"); }, bind::err::NoSuchFile, "File Not Found"},
+        {"open", [&] { return f.open("ONE.TXT"); }, Ok, ""},
+        {"read", [&] { return f.next(record); }, Ok, ""},
+        {"read past the end", [&] { return f.next(record); }, bind::err::EndOfFile, "End Of File"},
+        {"append to a file open for reading", [&] { return f.append("x"); }, bind::err::AccessDenied, "Access Denied"},
+        {"rewind", [&] { return f.rewind(); }, Ok, ""},
+        {"close", [&] { return f.close(); }, Ok, ""},
+        {"close again", [&] { return f.close(); }, bind::err::FileNotOpen, "File Not Open"},
+        {"open what cannot be read", [&] { return f.open("/proc/self/mem"); }, Ok, ""},
+        {"read what cannot be read", [&] { return f.next(record); }, bind::err::ReadFault, "Read Fault"},
+    };
+    for (const Case& c : cases) {
+        errors.stale();
+        EXPECT_EQ(c.op(), c.code) << c.what;
+        EXPECT_EQ(errors.code(), c.code) << c.what;
+        EXPECT_EQ(errors.text(), c.text) << c.what;
+    }
+    // What the program shows: its own words and the runtime's error text.
+    EXPECT_EQ("DOS ERROR READING FILE: " + errors.text(), "DOS ERROR READING FILE: Read Fault");
+    {
+        TextFile gone(pc.machine(), errors.binder);
+        ASSERT_EQ(gone.open("ONE.TXT"), Ok);
+        errors.stale();
+    }   // closed as it goes: the program's last error stays
+    EXPECT_EQ(errors.code(), 99);
+}
+
 TEST_F(TextFileTest, AFileThatCannotBeReadIsAReadFaultNotAnEmptyFile) {
     // A regular file of the host whose every read fails.
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.open("/proc/self/mem"), Ok);
     EXPECT_FALSE(f.eof());   // a reader that asks first still gets to the fault
     EXPECT_EQ(f.next(record), bind::err::ReadFault);
@@ -225,7 +259,7 @@ TEST_F(TextFileTest, ALineThatDoesNotFitIsCutOffAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextFile f(pc.machine());
+        TextFile f(pc.machine(), errors.binder);
         ASSERT_EQ(f.create("OUT.TXT"), Ok);
         ASSERT_EQ(f.append("first"), Ok);
         {
@@ -255,7 +289,7 @@ TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
     writeHost(start() / "BIG.TXT", big);
     const uint32_t freeBefore = freeMemory(m);
     {
-        TextFile f(m);
+        TextFile f(m, errors.binder);
         ASSERT_EQ(f.open("BIG.TXT"), Ok);
         EXPECT_LT(freeMemory(m), freeBefore);   // the transfer buffer is DOS memory
         readAll(f);
@@ -270,7 +304,7 @@ TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
 }
 
 TEST_F(TextFileTest, PrinterGetsTheLinesWhenClosed) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("PRN"), Ok);
     EXPECT_EQ(f.append("line one"), Ok);
     EXPECT_EQ(f.append("line two   "), Ok);
@@ -285,11 +319,12 @@ TEST(TextFilePrinter, AFailedPrintJobIsAnError) {
     // The printer file's folder is a file: the job cannot be written.
     std::ofstream(tmp.path() / "a-file") << "x";
     vpc::Pc pc(fe, settingsIn(tmp.path(), "file:" + (tmp.path() / "a-file" / "p.txt").string()));
-    TextFile f(pc.machine());
+    testing::ErrorState errors(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("PRN"), Ok);
     EXPECT_EQ(f.append("lost"), Ok);
     EXPECT_EQ(f.close(), bind::err::WriteFault);
-    EXPECT_EQ(f.error(), bind::err::WriteFault);
+    EXPECT_EQ(errors.text(), "Write Fault");
     EXPECT_FALSE(f.isOpen());
 }
 
