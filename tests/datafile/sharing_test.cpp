@@ -189,14 +189,17 @@ TEST_F(Sharing, WaitingForAnotherProgramsTransactionKeepsTheMachineGoing) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(pathOf("VELDEMO.DAT").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    int calls = 0;
+    int calls = 0, reentered = -1;
     // The runtime presents the screen and delivers input and ticks here;
-    // after a few rounds the other program commits.
+    // what runs then (an interrupt handler) cannot use the waiting file.
+    // After a few rounds the other program commits.
     ctx.whileWaiting = [&] {
-        if (++calls == 3) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        if (++calls == 1) reentered = f->getRecord(1);
+        if (calls == 3) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     };
     EXPECT_EQ(addTopic(*f, "WAITED"), 0);
     EXPECT_GE(calls, 3);
+    EXPECT_EQ(reentered, err::RecordNotAvailable);
     sqlite3_close(other);
 }
 

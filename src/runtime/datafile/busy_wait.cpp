@@ -19,7 +19,16 @@ bool BusyWait::keepWaiting() {
     const int ms = kNapMs[std::min<size_t>(size_t(naps_), std::size(kNapMs) - 1)];
     ++naps_;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    if (whileWaiting_) whileWaiting_();
+    if (whileWaiting_ && !inside_) {
+        inside_ = true;
+        try {
+            whileWaiting_();
+        } catch (...) {
+            inside_ = false;
+            throw;
+        }
+        inside_ = false;
+    }
     return true;
 }
 

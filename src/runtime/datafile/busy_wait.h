@@ -24,9 +24,13 @@ public:
     // Naps once; false (without napping) when the wait has lasted kLimit
     // since start().
     bool keepWaiting();
+    // True while `whileWaiting` runs: what it runs (an interrupt handler
+    // of the program) must not use the file that is waiting.
+    bool inWhileWaiting() const { return inside_; }
 
 private:
     std::function<void()> whileWaiting_;
+    bool inside_ = false;
     std::chrono::steady_clock::time_point deadline_{};
     int naps_ = 0;
 };

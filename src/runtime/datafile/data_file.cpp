@@ -46,9 +46,14 @@ int DataFile::fail(int code, std::string detail) {
 
 // Runs one operation, turning the database's failures into error codes.
 // A failure that closed the connection (a rebuild that failed after
-// closing the old file) leaves the file closed.
+// closing the old file) leaves the file closed.  An operation asked for
+// while this file waits for another program (by what the machine runs
+// meanwhile) is refused: its connection is inside a statement.
 template <class F>
 int DataFile::guarded(F&& body) {
+    // The database is in the middle of a statement on this file's connection.
+    if (busy_.inWhileWaiting())
+        return fail(err::RecordNotAvailable, decl_.fileName + " is waiting for another program");
     int code;
     try {
         code = body();
