@@ -82,13 +82,34 @@ TEST(BracketedPaste, TextIsTypedAsKeystrokes) {
         {"\x1b[200~a\rb\nc\r\n\r\x1b[201~",
          "+a -a +Enter -Enter +b -b +Enter -Enter +c -c +Enter -Enter +Enter -Enter"},
         {"\x1b[200~\ta\xc3\xa9\x1b[201~", "+Tab -Tab +a -a c82"},
-        // Escape sequences and control bytes in a paste are never obeyed.
-        {"\x1b[200~\x1b[A\x03x\x1b[201~", "+[ -[ +LShift +a -a -LShift +x -x"},
+        // Control bytes in a paste are never obeyed.
+        {"\x1b[200~\x03x\x1b[201~", "+x -x"},
         // After the end marker, keys are keys again.
         {"\x1b[200~A\x1b[201~\x1b[B", "+LShift +a -a -LShift +Down -Down"},
         {"\x1b[200~\x1b[201~", ""},
     };
     expectEvents(cases);
+}
+
+TEST(BracketedPaste, EscapeSequencesInsideAreDroppedWhole) {
+    const std::string longCsi = "\x1b[200~a\x1b[" + std::string(70, '1') + "mb\x1b[201~";
+    const std::string longCutOff = "\x1b[200~a\x1b[" + std::string(70, '2') + "\x1b[201~b";
+    const Case cases[] = {
+        {"\x1b[200~a\x1b[31mb\x1b[201~", "+a -a +b -b"},
+        {"\x1b[200~a\x1b[Ab\x1b[201~", "+a -a +b -b"},
+        {"\x1b[200~a\x1bOAb\x1b[201~", "+a -a +b -b"},
+        {"\x1b[200~a\x1bxb\x1b[201~", "+a -a +b -b"},             // Alt-x
+        {"\x1b[200~a\x1b]0;title\x07" "b\x1b[201~", "+a -a +b -b"},  // OSC
+        {"\x1b[200~a\x1bP1$r0m\x1b\\b\x1b[201~", "+a -a +b -b"},  // DCS
+        {longCsi.c_str(), "+a -a +b -b"},
+        // An ESC before a line end is dropped alone: the line still ends.
+        {"\x1b[200~a\x1b\rb\x1b[201~", "+a -a +Enter -Enter +b -b"},
+        // A sequence or string the end marker breaks ends with it.
+        {"\x1b[200~a\x1b[12\x1b[201~b", "+a -a +b -b"},
+        {"\x1b[200~a\x1b]0;x\x1b[201~b", "+a -a +b -b"},
+        {longCutOff.c_str(), "+a -a +b -b"},
+    };
+    expectEvents(cases, false, true);
 }
 
 TEST(BracketedPaste, EndMarkerSplitAcrossReads) {
