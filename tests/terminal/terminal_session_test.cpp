@@ -325,6 +325,8 @@ TEST(FeatureProbe, TheDeviceAttributesAnswerEndsTheWait) {
     }
     EXPECT_TRUE(isLinuxConsoleName("linux"));
     EXPECT_FALSE(isLinuxConsoleName("xterm"));
+    EXPECT_TRUE(isRxvtName("rxvt-unicode-256color"));
+    EXPECT_FALSE(isRxvtName("xterm"));
     EXPECT_TRUE(isTrueColor("truecolor"));
     EXPECT_TRUE(isTrueColor("24bit"));
     EXPECT_FALSE(isTrueColor("yes"));

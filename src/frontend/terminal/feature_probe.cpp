@@ -17,6 +17,8 @@ bool FeatureProbe::take(const TermEvent& event) {
 
 bool isLinuxConsoleName(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
 
+bool isRxvtName(std::string_view term) { return term.starts_with("rxvt"); }
+
 bool isTrueColor(std::string_view colorTerm) { return colorTerm == "truecolor" || colorTerm == "24bit"; }
 
 }  // namespace terminal

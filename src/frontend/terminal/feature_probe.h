@@ -27,6 +27,8 @@ private:
 
 // The terminal is the Linux console, by its name.
 bool isLinuxConsoleName(std::string_view term);
+// The terminal is rxvt-unicode (or another rxvt), by its name.
+bool isRxvtName(std::string_view term);
 // The terminal shows 24-bit colour, by $COLORTERM.
 bool isTrueColor(std::string_view colorTerm);
 

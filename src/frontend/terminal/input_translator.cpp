@@ -222,17 +222,46 @@ void InputTranslator::syncLocks(uint8_t mods, vpc::InputSink& sink) {
 }
 
 void InputTranslator::mouse(const MouseReport& m, vpc::InputSink& sink) {
-    switch (m.kind) {
-        case MouseReport::Kind::Press: buttons_ |= m.button; break;
-        case MouseReport::Kind::Release: buttons_ = m.button ? uint8_t(buttons_ & ~m.button) : 0; break;
-        case MouseReport::Kind::Motion: buttons_ = m.button ? uint8_t(buttons_ | m.button) : 0; break;
-    }
+    if (m.suspect) motionModifiersTrusted_ = false;
+    const bool motion = m.kind == MouseReport::Kind::Motion;
+    // A legacy report's modifiers are held like a key's, but not those of
+    // a motion report when the terminal's are not the host's.
+    if (kitty_)
+        latch_.releaseAll(sink);
+    else if (!motion || motionModifiersTrusted_)
+        latch_.hold(modkeysOf(m.mods), sink);
+
     const int col = std::clamp(m.col, 0, cols_ - 1), row = std::clamp(m.row, 0, rows_ - 1);
-    vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons_};
-    latch_.hold(kitty_ ? 0 : modkeysOf(m.mods), sink);
-    if (m.kind == MouseReport::Kind::Motion && lastMouse_ && *lastMouse_ == e) return;
-    lastMouse_ = e;
-    sink.push(e);
+    auto push = [&](uint8_t buttons) {
+        const vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons};
+        buttons_ = buttons;
+        lastMouse_ = e;
+        sink.push(e);
+    };
+    // The buttons held come from presses and releases alone, and each
+    // change of one reaches the PC as an event of its own at the report's
+    // position, so the driver counts every press and release.
+    switch (m.kind) {
+        case MouseReport::Kind::Press:
+            // A press of a button held: its release was lost; the PC sees
+            // it now, so this press is a press again.
+            if (buttons_ & m.button) push(uint8_t(buttons_ & ~m.button));
+            push(uint8_t(buttons_ | m.button));
+            return;
+        case MouseReport::Kind::Release: {
+            // X10 says no button: every button held goes up, one by one.
+            const uint8_t up = m.button ? uint8_t(buttons_ & m.button) : buttons_;
+            for (uint8_t bit = 1; bit != 0; bit = uint8_t(bit << 1))
+                if (up & bit) push(uint8_t(buttons_ & ~bit));
+            if (up) return;
+            break;   // a release of a button not held: a move at most
+        }
+        case MouseReport::Kind::Motion:
+            break;
+    }
+    const vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons_};
+    if (lastMouse_ && *lastMouse_ == e) return;
+    push(buttons_);
 }
 
 }  // namespace terminal

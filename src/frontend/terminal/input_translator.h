@@ -14,7 +14,10 @@
 // needed); characters without a key become CharEvents; characters code
 // page 437 lacks are dropped.  Pasted text is typed the same way, with
 // any physically held modifiers let go for its duration.  Mouse reports
-// become MouseEvents in cell space at the centre of the cell.
+// become MouseEvents in cell space at the centre of the cell; the buttons
+// held follow presses and releases only, never the button bits of motion
+// reports (rxvt-unicode's carry the last button clicked long after its
+// release), and every press and release is an event of its own.
 #pragma once
 
 #include <bitset>
@@ -43,6 +46,12 @@ public:
     // The PC screen's size in cells: mouse positions are kept inside it.
     void setScreenSize(int cols, int rows);
     void setShiftStateReader(ShiftStateReader reader) { shiftState_ = std::move(reader); }
+    // The modifier bits of the terminal's motion reports are the host's
+    // (xterm and most others), or stale and made up (rxvt-unicode: those
+    // of the last click, or all three on plain motion).  Untrusted, motion
+    // leaves the held modifiers alone.  A suspect motion report makes them
+    // untrusted for good.
+    void setMotionModifiersTrusted(bool trusted) { motionModifiersTrusted_ = trusted; }
 
     void translate(const TermEvent& event, vpc::InputSink& sink);
 
@@ -76,7 +85,8 @@ private:
     bool inPaste_ = false;
     uint8_t maskedForPaste_ = 0;
     bool pasteTruncated_ = false;
-    uint8_t buttons_ = 0;
+    bool motionModifiersTrusted_ = true;
+    uint8_t buttons_ = 0;   // the buttons held, from presses and releases only
     std::optional<vpc::MouseEvent> lastMouse_;
 };
 

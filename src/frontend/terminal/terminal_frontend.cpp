@@ -77,6 +77,7 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_p
                                                                  : CursorStyle::Decscusr,
                                 true}) {
     modes_.mouse = options.mouse;
+    translator_.setMotionModifiersTrusted(!isRxvtName(options.term));
     modes_.cursor = isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
     guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
     guard_->apply();
