@@ -59,9 +59,6 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[23~", "+F11 -F11"},         {"\x1b[24~", "+F12 -F12"},
         {"\x1b[[A", "+F1 -F1"},            {"\x1b[[E", "+F5 -F5"},   // the Linux console
         {"\x1b[Z", "+LShift +Tab -Tab"},
-        {"\x1bOM", "+KPEnter -KPEnter"},
-        {"\x1bOp", "+KP0 -KP0"},          {"\x1bOy", "+KP9 -KP9"},   // keypad, application mode
-        {"\x1bOn", "+KP. -KP."},          {"\x1bOk", "+KP+ -KP+"},
         {"\x1b[E", "+KP5 -KP5"},          {"\x1bOE", "+KP5 -KP5"},
         {"\x1b[G", "+KP5 -KP5"},   // the Linux console
         // rxvt and the Linux console: Shift-F3 to Shift-F10 numbered on from F12.
@@ -69,6 +66,38 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[34~", "+LShift +F10 -F10"}, {"\x1b[27~", ""},
     };
     testing::expectEvents(cases, false, true);
+}
+
+TEST(LegacyInput, ApplicationKeypadCodesAreKeypadKeys) {
+    // The keypad in application mode: its keys, not the main keys with
+    // the same characters, and its digits with Num Lock on as the codes
+    // say (xterm with mode 1035 off, VTE, tmux); its 5 as "CSI E" with
+    // Num Lock off.
+    const Case cases[] = {
+        {"\x1bOk", "+KP+ -KP+"},     {"\x1bOm", "+KP- -KP-"},
+        {"\x1bOj", "+KP* -KP*"},     {"\x1bOo", "+KP/ -KP/"},
+        {"\x1bOM", "+KPEnter -KPEnter"},
+        {"\x1bO5M", "+Ctrl +KPEnter -KPEnter"},
+        {"\x1bOu", "lock:N +KP5 -KP5"},
+        {"\x1bOp", "lock:N +KP0 -KP0"},   {"\x1bOy", "lock:N +KP9 -KP9"},
+        {"\x1bOn", "lock:N +KP. -KP."},
+        {"\x1bOx\x1bOt", "lock:N +KP8 -KP8 +KP4 -KP4"},   // said once
+        {"\x1bOu\x1b[E\x1bOu", "lock:N +KP5 -KP5 lock:- +KP5 -KP5 lock:N +KP5 -KP5"},
+        {"\x1bOu\x1bOk", "lock:N +KP5 -KP5 +KP+ -KP+"},   // the operators say nothing of it
+    };
+    testing::expectEvents(cases, false, true);
+
+    // rxvt-unicode sends the codes with Num Lock off (the digits themselves
+    // with it on).
+    const Case rxvt[] = {
+        {"\x1bOu\x1bOx", "+KP5 -KP5 +KP8 -KP8"},
+        {"\x1bOk", "+KP+ -KP+"},
+    };
+    for (const Case& c : rxvt) {
+        Pipeline p;
+        p.translator.setKeypadCodesMeanNumLock(false);
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
 }
 
 TEST(LegacyInput, ModifiersOfXtermAndRxvt) {

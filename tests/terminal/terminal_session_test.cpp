@@ -276,23 +276,35 @@ TEST(TerminalSession, StopFromOutsideRestoresAndContinuingSetsUpAgain) {
 TEST(TerminalModes, RestoreUndoesEverySetup) {
     for (KeyboardProtocol k : {KeyboardProtocol::Legacy, KeyboardProtocol::ModifyOtherKeys, KeyboardProtocol::Kitty}) {
         for (bool mouse : {false, true}) {
-            const TerminalModes m{mouse, k, CursorStyle::Decscusr};
-            const std::string setup = setupSequence(m), restore = restoreSequence(m);
-            // Every private mode set ("CSI ? n h") or reset ("CSI ? n l")
-            // is switched back.
-            for (size_t at = setup.find("\x1b[?"); at != std::string::npos; at = setup.find("\x1b[?", at + 1)) {
-                const size_t end = setup.find_first_of("hl", at);
-                const std::string back = setup.substr(at, end - at) + (setup[end] == 'h' ? "l" : "h");
-                EXPECT_NE(restore.find(back), std::string::npos) << back;
-            }
-            EXPECT_EQ(setup.find("\x1b[>27u") != std::string::npos, restore.find("\x1b[<u") != std::string::npos);
-            EXPECT_EQ(setup.find("\x1b[>4;2m") != std::string::npos, restore.find("\x1b[>4m") != std::string::npos);
-            EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");   // main screen last
-            // The mouse reports asked for: presses, drags, any motion, SGR
-            // form; none of them without a mouse.
-            for (const char* mode : {"1000", "1002", "1003", "1006"}) {
-                const std::string on = std::string("\x1b[?") + mode + "h";
-                EXPECT_EQ(setup.find(on) != std::string::npos, mouse) << mode;
+            for (bool keypad : {false, true}) {
+                const TerminalModes m{mouse, k, CursorStyle::Decscusr, keypad};
+                const std::string setup = setupSequence(m), restore = restoreSequence(m);
+                // Every private mode set ("CSI ? n h") or reset ("CSI ? n l")
+                // is switched back, or put back as saved ("CSI ? n s" before,
+                // "CSI ? n r" in the restore).
+                for (size_t at = setup.find("\x1b[?"); at != std::string::npos; at = setup.find("\x1b[?", at + 1)) {
+                    const size_t end = setup.find_first_of("hls", at);
+                    const std::string mode = setup.substr(at, end - at);
+                    const bool saved = setup.find(mode + "s") != std::string::npos;
+                    const std::string back = saved ? mode + "r" : mode + (setup[end] == 'h' ? "l" : "h");
+                    EXPECT_NE(restore.find(back), std::string::npos) << back;
+                    if (saved) {
+                        EXPECT_LE(setup.find(mode + "s"), at) << mode << " saved before it is changed";
+                    }
+                }
+                EXPECT_EQ(setup.find("\x1b[>27u") != std::string::npos, restore.find("\x1b[<u") != std::string::npos);
+                EXPECT_EQ(setup.find("\x1b[>4;2m") != std::string::npos, restore.find("\x1b[>4m") != std::string::npos);
+                // The application keypad, and the numeric one afterwards.
+                EXPECT_EQ(setup.find("\x1b=") != std::string::npos, keypad);
+                EXPECT_EQ(restore.find("\x1b>") != std::string::npos, keypad);
+                EXPECT_EQ(setup.find("\x1b[?1035l") != std::string::npos, keypad);
+                EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");   // main screen last
+                // The mouse reports asked for: presses, drags, any motion, SGR
+                // form; none of them without a mouse.
+                for (const char* mode : {"1000", "1002", "1003", "1006"}) {
+                    const std::string on = std::string("\x1b[?") + mode + "h";
+                    EXPECT_EQ(setup.find(on) != std::string::npos, mouse) << mode;
+                }
             }
         }
     }

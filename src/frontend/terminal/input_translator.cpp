@@ -87,6 +87,7 @@ void InputTranslator::legacyKey(const KeyReport& r, vpc::InputSink& sink) {
     uint8_t modkeys = modkeysOf(r.mods);
     std::optional<uint8_t> host = (shiftState_ && !inPaste_) ? shiftState_() : std::nullopt;
     if (r.key != vpc::Key::None) {
+        followKeypad(r.keypad, sink);
         // The host knows which Shift is down: it replaces the left Shift a
         // form implies (rxvt's and the console's Shift-F3 as "CSI 25 ~").
         if (host && (*host & AnyShift)) modkeys &= uint8_t(~AnyShift);
@@ -142,9 +143,10 @@ void InputTranslator::kittyKey(const KeyReport& r, vpc::InputSink& sink) {
         return;
     }
     if (key == vpc::Key::CapsLock || key == vpc::Key::NumLock) {
-        // The lock state is given to the PC as a state, not as a toggle;
-        // on the release the report carries the state after the toggle.
-        if (release) syncLocks(r.mods, sink);
+        // The lock state is given to the PC as a state, not as a toggle.
+        // Its own reports' lock bits may still show the state before (X
+        // unlocks on the release), so only the press counts.
+        if (r.action == vpc::KeyAction::Press) toggleLock(key, r.mods, sink);
         return;
     }
     syncLocks(r.mods, sink);
@@ -215,10 +217,34 @@ void InputTranslator::reconcile(uint8_t mods, vpc::InputSink& sink) {
 }
 
 void InputTranslator::syncLocks(uint8_t mods, vpc::InputSink& sink) {
-    vpc::LockEvent l{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0};
+    const vpc::LockEvent l{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0};
     if (locks_ && *locks_ == l) return;
-    locks_ = l;
-    sink.push(l);
+    setLocks(l, sink);
+}
+
+void InputTranslator::toggleLock(vpc::Key key, uint8_t mods, vpc::InputSink& sink) {
+    // Unknown so far: the press report's bits, the state before it.
+    vpc::LockEvent l = locks_.value_or(vpc::LockEvent{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0});
+    if (key == vpc::Key::CapsLock)
+        l.capsLock = !l.capsLock;
+    else
+        l.numLock = !l.numLock;
+    setLocks(l, sink);
+}
+
+void InputTranslator::followKeypad(KeypadForm form, vpc::InputSink& sink) {
+    if (form == KeypadForm::None) return;
+    const bool numLock = form == KeypadForm::Application && keypadCodesMeanNumLock_;
+    // Until told otherwise the PC's locks are as it started: both off.
+    vpc::LockEvent l = locks_.value_or(vpc::LockEvent{});
+    if (l.numLock == numLock) return;
+    l.numLock = numLock;
+    setLocks(l, sink);
+}
+
+void InputTranslator::setLocks(vpc::LockEvent locks, vpc::InputSink& sink) {
+    locks_ = locks;
+    sink.push(locks);
 }
 
 void InputTranslator::mouse(const MouseReport& m, vpc::InputSink& sink) {

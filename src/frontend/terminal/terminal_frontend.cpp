@@ -77,7 +77,9 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_p
                                                                  : CursorStyle::Decscusr,
                                 true}) {
     modes_.mouse = options.mouse;
+    modes_.applicationKeypad = !isLinuxConsoleName(options.term);
     translator_.setMotionModifiersTrusted(!isRxvtName(options.term));
+    translator_.setKeypadCodesMeanNumLock(!isRxvtName(options.term));
     modes_.cursor = isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
     guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
     guard_->apply();

@@ -15,6 +15,7 @@ std::string keyboardSetup(KeyboardProtocol keyboard) {
 std::string setupSequence(const TerminalModes& modes) {
     std::string s = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
     if (modes.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+    if (modes.applicationKeypad) s += "\x1b=\x1b[?1035s\x1b[?1035l";
     return s + keyboardSetup(modes.keyboard);
 }
 
@@ -25,7 +26,9 @@ std::string restoreSequence(const TerminalModes& modes) {
     if (modes.keyboard == KeyboardProtocol::Kitty) s += "\x1b[<u";
     if (modes.keyboard == KeyboardProtocol::ModifyOtherKeys) s += "\x1b[>4m";
     if (modes.mouse) s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-    s += "\x1b[?2004l\x1b[?2026l\x1b[0m";
+    s += "\x1b[?2004l\x1b[?2026l";
+    if (modes.applicationKeypad) s += "\x1b[?1035r\x1b>";
+    s += "\x1b[0m";
     s += modes.cursor == CursorStyle::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
     s += "\x1b[?25h\x1b[?7h\x1b[?1049l";
     return s;
