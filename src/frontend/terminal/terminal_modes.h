@@ -28,8 +28,9 @@ struct TerminalModes {
     bool applicationKeypad = true;
 };
 
-// What switches the keyboard protocol on (empty for Legacy).
+// What switches the keyboard protocol on, and off again (empty for Legacy).
 std::string keyboardSetup(KeyboardProtocol keyboard);
+std::string keyboardTeardown(KeyboardProtocol keyboard);
 // Alternate screen, autowrap off, bracketed paste, mouse reports (button
 // presses 1000, motion with a button held 1002, any motion 1003 so the
 // PC's pointer follows the mouse without a button, in SGR form 1006), the
@@ -46,7 +47,13 @@ std::string restoreSequence(const TerminalModes& modes);
 
 // Asks for the kitty protocol's flags and then the primary device
 // attributes, which every terminal answers: when that answer comes, any
-// kitty answer has come before it.
+// kitty answer has come before it.  Sent last of the start-up queries.
 inline constexpr std::string_view kFeatureQuery = "\x1b[?u\x1b[c";
+// Asks whether the terminal takes a direct colour: sets one as the
+// background, asks for the colours in force (DECRQSS for SGR, answered
+// "DCS 1 $ r ... m ST" with the colour as it was taken) and resets them.
+// A terminal that only has a palette answers with a palette colour, or
+// not at all.
+inline constexpr std::string_view kDirectColourQuery = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m";
 
 }  // namespace terminal
