@@ -1,12 +1,12 @@
 // Turns the bytes a terminal sends into key, mouse and paste reports.
 //
-// Each attempt at the front of the buffered bytes has one of three
-// results: complete (reports made, bytes used), need more (a sequence
-// has begun but is cut off: the bytes stay buffered, pushed back for the
-// next read), or not a sequence (an ESC that starts nothing: it is the
-// Esc key, or Alt with the next character).  A lone ESC is ambiguous
-// until time tells: pending() says bytes wait, and flush(), called when
-// no byte followed for a short while, takes them as typed keys.
+// Each attempt at the front of the buffered bytes is complete (reports
+// made, bytes used; an ESC that starts no sequence is the Esc key, or Alt
+// with the next character) or needs more (a sequence has begun but is cut
+// off: the bytes stay buffered, pushed back for the next read).  A lone
+// ESC is ambiguous until time tells: pending() says bytes wait, and
+// flush(), called when no byte followed for a short while, takes them as
+// typed keys.
 //
 // What is decoded never depends on how reads cut the bytes: feeding them
 // in any pieces gives the same reports as feeding them at once (with
