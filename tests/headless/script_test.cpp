@@ -79,6 +79,8 @@ TEST(ScriptLine, RejectsBadLinesWithAReason) {
         {"type \"abc", "unterminated"},
         {"type \"a\\n\"", "unknown escape"},
         {"type \"\xE2\x82\xAC\"", "not in code page 437"},   // the euro sign
+        {"type \"\xE0\x81\x81\"", "broken UTF-8"},          // an overlong 'A'
+        {"type \"\xED\xA0\x80\"", "broken UTF-8"},          // a surrogate
         {"type \"a\"b", "right after a closing quote"},
         {"hold Meta", "unknown modifier"},
         {"numlock maybe", "on or off"},
