@@ -110,7 +110,7 @@ DosError FileSearch::first(Memory& memory, FarPtr dta, const SearchPlace& place,
     Search search;
     for (const auto& [dos, host] : names) {
         bool seen = std::any_of(search.entries.begin(), search.entries.end(),
-                                [&](const DirEntry& e) { return e.name == dos; });
+                                [&dos = dos](const DirEntry& e) { return e.name == dos; });
         std::string path = place.directory + "/" + host;
         struct stat st{};
         if (seen || ::stat(path.c_str(), &st) != 0) continue;

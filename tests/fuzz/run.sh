@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a while:  tests/fuzz/run.sh BUILD TARGET SECONDS
+# libFuzzer starts from the target's seed corpus (tests/fuzz/corpus/TARGET,
+# left as it is) and keeps what it learns in BUILD/fuzz-work/TARGET/corpus;
+# its log and any finding go to BUILD/fuzz-work/TARGET/.  A finding ends
+# the run with status 1 and the log's end.  See docs/fuzzing.md.
+set -euo pipefail
+build=$1 target=$2 seconds=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$build/fuzz-work/$target
+mkdir -p "$work/corpus"
+args=(-max_total_time="$seconds" -artifact_prefix="$work/" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048)
+[ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
+
+printf '%-16s %5ss ... ' "$target" "$seconds"
+if "$build/fuzz_$target" "${args[@]}" "$work/corpus" "$here/corpus/$target" >"$work/log" 2>&1; then
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+  cov=$(grep -o 'cov: [0-9]*' "$work/log" | tail -1)
+  echo "no finding (${runs:-?} inputs, $cov)"
+else
+  echo "FINDING (log: $work/log)"
+  grep -A12 'fuzz target\|ERROR: \|runtime error' "$work/log" | head -40
+  exit 1
+fi
