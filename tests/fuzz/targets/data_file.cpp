@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -238,7 +239,12 @@ Finding works(DataFile& f, vpc::Memory& m) {
 
     Record added = newRecord(records);
     toBuffer(m, added);
-    if (int code = f.add()) return failed(f, "adding a record to " + std::to_string(n), code);
+    if (int code = f.add()) {
+        // Once the largest record number is used, no number is left.
+        const bool numbersUsedUp = !records.empty() && records.back().recno == INT64_MAX;
+        if (numbersUsedUp && code == err::InvalidFileFormat) return std::nullopt;
+        return failed(f, "adding a record to " + std::to_string(n), code);
+    }
     added.recno = f.pointer();
     if (!records.empty() && added.recno <= records.back().recno)
         return "the added record got number " + std::to_string(added.recno) + ", not above " +
