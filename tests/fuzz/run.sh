@@ -7,6 +7,9 @@
 set -euo pipefail
 build=$1 target=$2 seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# The targets' scratch files (data files synchronised on every write) in
+# memory where the machine has it: many times the inputs per second.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 work=$build/fuzz-work/$target
 mkdir -p "$work/corpus"
 args=(-max_total_time="$seconds" -artifact_prefix="$work/" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048)
