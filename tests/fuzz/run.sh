@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a while:  tests/fuzz/run.sh BUILD TARGET SECONDS
+# Runs one fuzz target for a while:
+#   tests/fuzz/run.sh BUILD TARGET SECONDS [LIBFUZZER OPTION...]
 # libFuzzer starts from the target's seed corpus (tests/fuzz/corpus/TARGET,
 # left as it is) and keeps what it learns in BUILD/fuzz-work/TARGET/corpus;
 # its log and any finding go to BUILD/fuzz-work/TARGET/.  A finding ends
 # the run with status 1 and the log's end.  See docs/fuzzing.md.
 set -euo pipefail
 build=$1 target=$2 seconds=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 # The targets' scratch files (data files synchronised on every write) in
 # memory where the machine has it: many times the inputs per second.
@@ -14,6 +16,7 @@ work=$build/fuzz-work/$target
 mkdir -p "$work/corpus"
 args=(-max_total_time="$seconds" -artifact_prefix="$work/" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048)
 [ -f "$here/dict/$target.dict" ] && args+=(-dict="$here/dict/$target.dict")
+args+=("$@")
 
 printf '%-16s %5ss ... ' "$target" "$seconds"
 if "$build/fuzz_$target" "${args[@]}" "$work/corpus" "$here/corpus/$target" >"$work/log" 2>&1; then
