@@ -25,6 +25,11 @@ if "$build/fuzz_$target" "${args[@]}" "$work/corpus" "$here/corpus/$target" >"$w
   echo "no finding (${runs:-?} inputs, $cov)"
 else
   echo "FINDING (log: $work/log)"
-  grep -A12 'fuzz target\|ERROR: \|runtime error' "$work/log" | head -40
+  if grep -q '^fuzz target ' "$work/log"; then   # a property that did not hold
+    sed -n '/^fuzz target /,/ERROR: libFuzzer/p' "$work/log" | sed '$d' | head -40
+  else                                            # a crash, a hang or a sanitizer's report
+    grep -m1 -A20 'ERROR: \|runtime error' "$work/log"
+  fi
+  grep 'Test unit written to' "$work/log" || true
   exit 1
 fi
