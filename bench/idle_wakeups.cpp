@@ -1,13 +1,19 @@
-// What an idle screen costs: runs the key test headless for N virtual
-// seconds without input and reports how often the machine asked the
-// frontend to wait (wake-ups per virtual second), the CPU time used and
+// What an idle screen costs, headless on virtual time, without input:
+//   - the key test, which releases its time slice while it waits, for
+//     SECONDS virtual seconds;
+//   - a program that polls instead (keyboard, clock and mouse checks in a
+//     loop, never releasing its time slice, with a resident timer hook as
+//     a mouse library has), for POLL_SECONDS virtual seconds.
+// For each it reports how often the machine asked the frontend to wait
+// (wake-ups per virtual second), the CPU time used and, for the key test,
 // the real time until the first frame was shown.
 //
-//     bench_idle_wakeups [SECONDS]      (default 600)
+//     bench_idle_wakeups [SECONDS [POLL_SECONDS]]      (defaults 600 and 60)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,14 +37,29 @@ public:
     std::optional<Steady::time_point> firstFrame;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 600;
-    if (seconds <= 0 || seconds > 86400) {
-        std::fprintf(stderr, "usage: bench_idle_wakeups [SECONDS 1-86400]\n");
-        return 2;
+// Polls until the run is ended from outside (the frontend's MachineExit).
+int pollingProgram(vpc::Machine& m) {
+    const vpc::FarPtr saved = m.vector(0x08);
+    const uint16_t seg = m.allocateSystemSegment(1);
+    m.setVector(0x08, m.defineNative(vpc::FarPtr(seg, 0), [&m, saved](vpc::Regs& r) { m.callFar(saved, r); }));
+    for (;;) {
+        vpc::Regs key;
+        key.ax = 0x0100;
+        m.interrupt(0x16, key);
+        if (!key.zero()) {
+            vpc::Regs read;
+            m.interrupt(0x16, read);
+        }
+        vpc::Regs clock;
+        m.interrupt(0x1A, clock);
+        vpc::Regs mouse;
+        mouse.ax = 0x0003;
+        m.interrupt(0x33, mouse);
     }
+}
+
+// Runs `program` headless for `seconds` of virtual time and prints what it cost.
+bool measure(const char* what, long seconds, const std::function<int(vpc::Machine&)>& program) {
     headless::ParseResult parsed = headless::parseScript("wait " + std::to_string(seconds));
     std::ostringstream screens, messages;
     TimedFrontend fe(parsed.script, headless::HeadlessOptions{}, screens, messages);
@@ -49,18 +70,18 @@ int main(int argc, char** argv) {
     int status = fe.run(
         [&] {
             pc = std::make_unique<vpc::Pc>(fe, vpc::Settings{});
-            return app::runKeytest(pc->machine());
+            return program(pc->machine());
         },
         [&] { pc->machine().present(); });
     double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     double real = std::chrono::duration<double>(Steady::now() - start).count();
 
     if (status != headless::kPassed) {
-        std::fprintf(stderr, "the run failed with status %d:\n%s", status, messages.str().c_str());
-        return 1;
+        std::fprintf(stderr, "%s: the run failed with status %d:\n%s", what, status, messages.str().c_str());
+        return false;
     }
     const auto& s = fe.stats();
-    std::printf("idle key test, %ld virtual seconds\n", seconds);
+    std::printf("%s, %ld virtual seconds\n", what, seconds);
     std::printf("  waits          %llu (%.2f per virtual second)\n", (unsigned long long)s.waits,
                 double(s.waits) / double(seconds));
     std::printf("  polls          %llu\n", (unsigned long long)s.polls);
@@ -70,5 +91,23 @@ int main(int argc, char** argv) {
     if (fe.firstFrame)
         std::printf("  first frame    %.2f ms after start\n",
                     std::chrono::duration<double, std::milli>(*fe.firstFrame - start).count());
-    return 0;
+    return true;
+}
+
+long secondsArg(int argc, char** argv, int index, long fallback) {
+    return argc > index ? std::strtol(argv[index], nullptr, 10) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long seconds = secondsArg(argc, argv, 1, 600);
+    long pollSeconds = secondsArg(argc, argv, 2, 60);
+    if (seconds <= 0 || seconds > 86400 || pollSeconds <= 0 || pollSeconds > 86400) {
+        std::fprintf(stderr, "usage: bench_idle_wakeups [SECONDS 1-86400 [POLL_SECONDS 1-86400]]\n");
+        return 2;
+    }
+    bool ok = measure("idle key test", seconds, [](vpc::Machine& m) { return app::runKeytest(m); });
+    ok = measure("polling program", pollSeconds, pollingProgram) && ok;
+    return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages editdem needs to build, test and run.
+# Installs the Debian packages editdem needs to build, test and run;
+# `tools/setup.sh fuzz` also those of the fuzz build (docs/fuzzing.md).
 # As root it installs what is missing (asking dpkg first, so an
 # up-to-date machine does no apt work at all); as another user it prints
 # the one apt-get command needed and stops.
@@ -7,12 +8,19 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config   # compiler and build
+  ninja-build                 # quiet, quick builds
   libgtest-dev                # unit tests
   zlib1g-dev                  # reading the packed console font
   libsqlite3-dev              # data files
   console-data                # the PC's ROM font in code page 437 order
   tmux                        # end-to-end tests behind a real terminal emulator
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(
+    clang libclang-rt-dev     # libFuzzer and the sanitizers' runtimes
+    llvm                      # llvm-symbolizer: readable stacks in findings
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,17 +35,19 @@ Error readableFile(const std::string& v, std::string& into) {
     return std::nullopt;
 }
 
-// "5", "6.22", "3.3" (= 3.30, as DOS shows it).
+// "5", "6.22", "3.3" (= 3.30, as DOS shows it); 10 and above are the
+// versions OS/2 DOS boxes report ("20.30").
 Error dosVersion(const std::string& v, vpc::Settings& s) {
     size_t dot = v.find('.');
-    auto major = number(v.substr(0, dot), 9);
+    auto major = number(v.substr(0, dot), 99);
     std::optional<unsigned long> minor = 0ul;
     if (dot != std::string::npos) {
         std::string m = v.substr(dot + 1);
         minor = m.size() <= 2 ? number(m, 99) : std::nullopt;
         if (minor && m.size() == 1) *minor *= 10;
     }
-    if (!major || *major < 2 || !minor) return "is a DOS version from 2 to 9, such as 5, 6.22 or 3.3";
+    if (!major || *major < 2 || !minor)
+        return "is a DOS version from 2 to 9, such as 5, 6.22 or 3.3, or an OS/2 DOS box's from 10 to 99, such as 20.30";
     s.dosMajor = uint8_t(*major);
     s.dosMinor = uint8_t(*minor);
     return std::nullopt;
@@ -94,6 +96,9 @@ constexpr OptionDef kOptions[] = {
          return std::nullopt;
      },
      "the display adapter the PC reports (default: the frontend's, CGA in a terminal)"},
+    {"--monochrome", nullptr,
+     [](Options& o, const std::string&) -> Error { o.settings.monochrome = true; return std::nullopt; },
+     "a monochrome display: the PC starts in mode 7, text memory at B000h"},
     {"--ems", "PAGES",
      [](Options& o, const std::string& v) -> Error {
          auto n = number(v, 2048);
@@ -108,8 +113,11 @@ constexpr OptionDef kOptions[] = {
     {"--no-host-services", nullptr,
      [](Options& o, const std::string&) -> Error { o.settings.windowsServices = false; return std::nullopt; },
      "no DOS-box services on INT 2Fh (clipboard, time-slice release)"},
+    {"--desqview", nullptr,
+     [](Options& o, const std::string&) -> Error { o.settings.desqview = true; return std::nullopt; },
+     "a DESQview host: its installation check (INT 21h 2B01h) answers"},
     {"--dos-version", "N[.M]", [](Options& o, const std::string& v) { return dosVersion(v, o.settings); },
-     "the DOS version the PC reports"},
+     "the DOS version the PC reports; 10 or more: an OS/2 DOS box"},
     {"--printer", "CMD-OR-FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.printer); },
      "command (run without a shell) or file that receives what goes to PRN"},
     {"--data-dir", "DIR", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.dataDir); },

@@ -100,6 +100,9 @@ struct ScreenView {
     int cursorEnd = 7;
     int cellHeight = 16;              // scan lines per character
     bool blink = true;                // attribute bit 7: blink (true) or bright background
+    // Monochrome text (mode 7): attributes are not colours but normal,
+    // bright (bit 3), underlined (foreground 1) and reverse (70h) text.
+    bool monochrome = false;
     // Plane 2 of video memory (64 KiB): the character generator's 8 maps
     // of 256 glyphs x 32 bytes.  Maps 0-3 start at 0000h, 4000h, 8000h,
     // C000h; maps 4-7 at 2000h, 6000h, A000h, E000h (as on a VGA).

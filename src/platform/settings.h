@@ -14,11 +14,17 @@ namespace vpc {
 struct Settings {
     // Adapter the video BIOS reports; unset: what the frontend says.
     std::optional<Adapter> adapter;
+    // A monochrome display: the PC starts in mode 7 with text memory at
+    // B000h (on a CGA-class adapter: a monochrome display adapter).
+    bool monochrome = false;
+    // The version INT 21h 30h reports; a major version of 10 or more is
+    // an OS/2 DOS box's (20 for OS/2 2.0 and later).
     uint8_t dosMajor = 5;
     uint8_t dosMinor = 0;
     unsigned emsPages = 256;             // 0: no expanded memory
     bool mouse = true;                   // false: INT 33h points at an IRET
     bool windowsServices = true;         // INT 2Fh 16xxh/17xxh answer
+    bool desqview = false;               // a DESQview host answers INT 21h 2B01h
     unsigned conventionalKiB = 640;      // top of DOS memory
     std::string startDir;                // relative DOS names resolve here
     // The per-user data directory (empty: $XDG_DATA_HOME/editdem, else

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_set>
 
 #include "platform/cp437.h"
 #include "runtime/strings.h"
@@ -12,10 +15,55 @@ namespace rt {
 namespace {
 
 constexpr std::string_view kMagic = "EDHELP\x1A";
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 constexpr size_t kNameBytes = 13;
 constexpr size_t kEntryBytes = kNameBytes + 8;
-constexpr char kRefStart = '\x01', kRefShown = '\x02', kRefEnd = '\x03';
+constexpr char kEscape = '\x00', kRefStart = '\x01', kRefShown = '\x02', kRefEnd = '\x03', kLineEnd = '\n';
+
+// The bytes the compiled form gives a meaning; as text they are escaped.
+bool special(char c) { return c == kEscape || c == kRefStart || c == kRefShown || c == kRefEnd || c == kLineEnd; }
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (special(c)) out.push_back(kEscape);
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Where the next unescaped `marker` is in `raw` from `from`, or npos.
+size_t findMarker(std::string_view raw, char marker, size_t from) {
+    for (size_t i = from; i < raw.size(); ++i) {
+        if (raw[i] == kEscape) {
+            ++i;
+        } else if (raw[i] == marker) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The text of a compiled run without its escapes (an escape at the very
+// end, in a damaged file, escapes nothing).
+std::string unescaped(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == kEscape && ++i == raw.size()) break;
+        out.push_back(raw[i]);
+    }
+    return out;
+}
+
+// The next compiled line of `body` (up to an unescaped line end), taken off it.
+std::string_view takeLine(std::string_view& body) {
+    const size_t end = findMarker(body, kLineEnd, 0);
+    std::string_view line = body.substr(0, end);
+    body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
+    return line;
+}
 
 std::string trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -47,21 +95,26 @@ void decodeLine(std::string_view raw, int lineNo, HelpWindow& w) {
     std::string shown;
     size_t i = 0;
     while (i < raw.size()) {
+        if (raw[i] == kEscape) {
+            if (i + 1 < raw.size()) shown.push_back(raw[i + 1]);
+            i += 2;
+            continue;
+        }
         if (raw[i] != kRefStart) {
             shown.push_back(raw[i++]);
             continue;
         }
-        size_t mid = raw.find(kRefShown, i);
-        size_t end = raw.find(kRefEnd, i);
+        const size_t mid = findMarker(raw, kRefShown, i + 1);
+        const size_t end = findMarker(raw, kRefEnd, i + 1);
         if (mid == std::string_view::npos || end == std::string_view::npos || end < mid) {
             ++i;   // a broken marker is dropped, the text kept
             continue;
         }
         HelpReference r;
-        r.target = std::string(raw.substr(i + 1, mid - i - 1));
+        r.target = unescaped(raw.substr(i + 1, mid - i - 1));
         r.line = lineNo;
         r.column = int(shown.size());
-        std::string_view text = raw.substr(mid + 1, end - mid - 1);
+        const std::string text = unescaped(raw.substr(mid + 1, end - mid - 1));
         r.length = int(text.size());
         shown.append(text);
         w.refs.push_back(r);
@@ -74,6 +127,7 @@ void decodeLine(std::string_view raw, int lineNo, HelpWindow& w) {
 
 std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, HelpError& error) {
     std::vector<HelpWindow> windows;
+    std::unordered_set<std::string> names;
     std::vector<std::string> rawLines;   // compiled lines of the current window
     int lineNo = 0;
     auto fail = [&](const std::string& m) {
@@ -103,8 +157,9 @@ std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, He
             size_t sp = rest.find(' ');
             std::string name = upper(rest.substr(0, sp));
             if (!validName(name)) return fail("a window needs a name of 1-12 letters, digits, _ or -");
-            for (const HelpWindow& w : windows)
-                if (w.name == name) return fail("window " + name + " is defined twice");
+            if (windows.size() == kMaxHelpWindows)
+                return fail("a help file holds at most " + std::to_string(kMaxHelpWindows) + " windows");
+            if (!names.insert(name).second) return fail("window " + name + " is defined twice");
             HelpWindow w;
             w.name = name;
             w.title = vpc::cp437::fromUtf8Text(sp == std::string::npos ? "" : trim(rest.substr(sp)));
@@ -121,7 +176,8 @@ std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, He
         while (i < line.size()) {
             if (line[i] != '{') {
                 size_t next = line.find('{', i);
-                compiled += vpc::cp437::fromUtf8Text(line.substr(i, next == std::string_view::npos ? next : next - i));
+                compiled += escaped(
+                    vpc::cp437::fromUtf8Text(line.substr(i, next == std::string_view::npos ? next : next - i)));
                 i = next == std::string_view::npos ? line.size() : next;
                 continue;
             }
@@ -132,7 +188,7 @@ std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, He
             std::string shown = std::string(bar == std::string_view::npos ? inner : inner.substr(0, bar));
             std::string target = upper(trim(bar == std::string_view::npos ? inner : inner.substr(bar + 1)));
             if (!validName(target)) return fail("a reference needs a window name");
-            compiled += kRefStart + target + kRefShown + vpc::cp437::fromUtf8Text(shown) + kRefEnd;
+            compiled += kRefStart + target + kRefShown + escaped(vpc::cp437::fromUtf8Text(shown)) + kRefEnd;
             i = close + 1;
         }
         rawLines.push_back(compiled);
@@ -141,7 +197,7 @@ std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, He
     // Every reference must lead somewhere.
     for (const HelpWindow& w : windows)
         for (const HelpReference& r : w.refs)
-            if (std::none_of(windows.begin(), windows.end(), [&](const HelpWindow& x) { return x.name == r.target; })) {
+            if (!names.count(r.target)) {
                 error.message = "window " + w.name + " refers to " + r.target + ", which no window is";
                 return std::nullopt;
             }
@@ -149,25 +205,36 @@ std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, He
 }
 
 std::string compileHelp(const std::vector<HelpWindow>& windows) {
+    if (windows.size() > kMaxHelpWindows) throw std::length_error("more help windows than a help file holds");
     std::string out(kMagic);
     out.push_back(char(kVersion));
     put16(out, uint16_t(windows.size()));
     std::vector<std::string> bodies;
+    uint64_t total = out.size() + windows.size() * kEntryBytes;
     for (const HelpWindow& w : windows) {
-        std::string body = w.title + "\n";
+        std::string body = escaped(w.title) + kLineEnd;
         for (size_t k = 0; k < w.lines.size(); ++k) {
-            std::string line = w.lines[k];
-            // Put the markers back, from the last reference of the line.
-            for (auto it = w.refs.rbegin(); it != w.refs.rend(); ++it) {
-                if (it->line != int(k)) continue;
-                std::string shown = line.substr(size_t(it->column), size_t(it->length));
-                line.replace(size_t(it->column), size_t(it->length),
-                             std::string(1, kRefStart) + it->target + kRefShown + shown + kRefEnd);
+            // The text around and inside the references, escaped, with
+            // the references' markers between.
+            const std::string& line = w.lines[k];
+            size_t done = 0;
+            for (const HelpReference& r : w.refs) {
+                // References of this line, in reading order and inside it.
+                if (r.line != int(k) || r.column < 0 || r.length < 0 || size_t(r.column) < done ||
+                    size_t(r.column) + size_t(r.length) > line.size())
+                    continue;
+                body += escaped(std::string_view(line).substr(done, size_t(r.column) - done));
+                body += kRefStart + escaped(r.target) + kRefShown;
+                body += escaped(std::string_view(line).substr(size_t(r.column), size_t(r.length)));
+                body += kRefEnd;
+                done = size_t(r.column + r.length);
             }
-            body += line + "\n";
+            body += escaped(std::string_view(line).substr(done)) + kLineEnd;
         }
-        bodies.push_back(body);
+        total += body.size();
+        bodies.push_back(std::move(body));
     }
+    if (total > UINT32_MAX) throw std::length_error("help windows larger than a help file holds");
     uint32_t offset = uint32_t(out.size() + windows.size() * kEntryBytes);
     for (size_t i = 0; i < windows.size(); ++i) {
         std::string name = windows[i].name;
@@ -221,15 +288,9 @@ std::optional<HelpWindow> HelpFile::window(std::string_view name) const {
         std::string_view body = std::string_view(bytes_).substr(e.offset, e.length);
         HelpWindow w;
         w.name = e.name;
-        size_t nl = body.find('\n');
-        w.title = std::string(body.substr(0, nl));
-        body.remove_prefix(nl == std::string_view::npos ? body.size() : nl + 1);
+        w.title = unescaped(takeLine(body));
         int lineNo = 0;
-        while (!body.empty()) {
-            size_t end = body.find('\n');
-            decodeLine(body.substr(0, end), lineNo++, w);
-            body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
-        }
+        while (!body.empty()) decodeLine(takeLine(body), lineNo++, w);
         return w;
     }
     return std::nullopt;

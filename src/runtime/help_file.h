@@ -8,11 +8,14 @@
 //     {shown text|TARGET}, or {TARGET} when the target's name is shown.
 //
 // Compiled form (all integers little-endian, text in code page 437):
-//     "EDHELP" 1Ah, version byte 1, window count (16-bit),
+//     "EDHELP" 1Ah, version byte 2, window count (16-bit),
 //     per window: name (13 bytes, upper case, zero padded), offset and
 //     length (32-bit each) of its body from the file's start;
 //     each body: title line, then text lines, each ended by LF; inside a
-//     line a reference is 01h TARGET 02h shown text 03h.
+//     line a reference is 01h TARGET 02h shown text 03h.  A text byte
+//     the form gives a meaning (00h, 01h, 02h, 03h, LF: in code page 437
+//     the glyphs of a blank, two faces, a heart and an inverse circle)
+//     is escaped by a 00h before it, so every glyph of a source survives.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +45,15 @@ struct HelpError {
     std::string message;
 };
 
-// Source text to windows; an error names the source line.
+// The most windows one help file holds (its count is 16 bits).
+inline constexpr size_t kMaxHelpWindows = 0xFFFF;
+
+// Source text to windows; an error names the source line.  A source with
+// more windows than a help file holds is refused.
 std::optional<std::vector<HelpWindow>> parseHelpSource(std::string_view utf8, HelpError& error);
-// Windows to the compiled bytes.
+// Windows to the compiled bytes.  Windows as parseHelpSource gives them
+// always fit; more than kMaxHelpWindows, or bodies past 4 GiB, throw
+// std::length_error.
 std::string compileHelp(const std::vector<HelpWindow>& windows);
 
 class HelpFile {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "binding/binder.h"
 #include "binding/error_codes.h"
 #include "platform/core/bios_data_area.h"
 #include "platform/core/memory_map.h"
@@ -108,9 +109,8 @@ ProgramOutcome spawnAndWait(const std::vector<std::string>& argv) {
     return result;
 }
 
-}  // namespace
-
-ProgramOutcome runProgram(vpc::Machine& machine, const std::vector<std::string>& argv, RunOptions options) {
+// Runs argv as runProgram says, leaving the outcome's error code nowhere.
+ProgramOutcome run(vpc::Machine& machine, const std::vector<std::string>& argv, RunOptions options) {
     ProgramOutcome result;
     if (argv.empty() || argv[0].empty()) {
         result.error = bind::err::NoSuchFile;
@@ -139,8 +139,17 @@ ProgramOutcome runProgram(vpc::Machine& machine, const std::vector<std::string>&
     return result;
 }
 
-ProgramOutcome chainProgram(vpc::Machine& machine, const std::vector<std::string>& argv) {
-    ProgramOutcome result = runProgram(machine, argv);
+}  // namespace
+
+ProgramOutcome runProgram(vpc::Machine& machine, bind::Binder& errors, const std::vector<std::string>& argv,
+                          RunOptions options) {
+    ProgramOutcome result = run(machine, argv, options);
+    errors.setError(result.error);
+    return result;
+}
+
+ProgramOutcome chainProgram(vpc::Machine& machine, bind::Binder& errors, const std::vector<std::string>& argv) {
+    ProgramOutcome result = runProgram(machine, errors, argv);
     result.endProgram = result.ran();
     return result;
 }

@@ -12,12 +12,19 @@
 // Chaining runs the program the same way and then asks the caller to
 // end this program (the runtime's program control does the ending, with
 // the exit procedure), as a DOS program replaced by another would.
+//
+// Both leave the outcome's error code, with its text, in the runtime's
+// one error state (the binder's error code and message text).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/core/machine.h"
+
+namespace bind {
+class Binder;
+}
 
 namespace rt {
 
@@ -35,8 +42,9 @@ struct ProgramOutcome {
     bool ran() const { return error == 0; }
 };
 
-ProgramOutcome runProgram(vpc::Machine& machine, const std::vector<std::string>& argv, RunOptions options = {});
+ProgramOutcome runProgram(vpc::Machine& machine, bind::Binder& errors, const std::vector<std::string>& argv,
+                          RunOptions options = {});
 // A program that could not be started does not end this one.
-ProgramOutcome chainProgram(vpc::Machine& machine, const std::vector<std::string>& argv);
+ProgramOutcome chainProgram(vpc::Machine& machine, bind::Binder& errors, const std::vector<std::string>& argv);
 
 }  // namespace rt

@@ -3,20 +3,30 @@
 
 #include <algorithm>
 
+#include "binding/binder.h"
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 
 namespace rt {
 
-RecordTable::RecordTable(vpc::Machine& machine, bind::VarRef buffer)
-    : m_(machine), buffer_(buffer), perBlock_(std::max<uint32_t>(1, kBlockBytes / std::max<uint16_t>(buffer.size, 1))) {}
+RecordTable::RecordTable(vpc::Machine& machine, bind::Binder& errors, bind::VarRef buffer)
+    : m_(machine),
+      errors_(errors),
+      buffer_(buffer),
+      perBlock_(std::max<uint32_t>(1, kBlockBytes / std::max<uint16_t>(buffer.size, 1))) {}
 
 RecordTable::~RecordTable() {
     try {
-        clear();
+        // The error state keeps what the program's last operation left.
+        freeBlocks();
     } catch (...) {
         // The machine is going away with the table.
     }
+}
+
+int RecordTable::fail(int code) {
+    errors_.setError(code);
+    return code;
 }
 
 uint32_t RecordTable::entryAddr(uint32_t index) const {
@@ -64,7 +74,7 @@ int RecordTable::remove() {
     return fail(bind::err::Ok);
 }
 
-int RecordTable::clear() {
+void RecordTable::freeBlocks() {
     // Freed newest first, so DOS can merge them back into one free block.
     while (!blocks_.empty()) {
         bind::FarHeap(m_).free(blocks_.back());
@@ -72,6 +82,10 @@ int RecordTable::clear() {
     }
     count_ = 0;
     current_ = 0;
+}
+
+int RecordTable::clear() {
+    freeBlocks();
     return fail(bind::err::Ok);
 }
 

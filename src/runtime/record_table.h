@@ -9,7 +9,8 @@
 // a table that outgrows memory reports it instead of growing forever.
 //
 // Every operation returns the runtime's error code (0: done) and leaves it
-// in error().
+// with its text in the runtime's one error state (the binder's error code
+// and message text).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@
 #include "binding/variable.h"
 #include "platform/core/machine.h"
 
+namespace bind {
+class Binder;
+}
+
 namespace rt {
 
 class RecordTable {
@@ -25,7 +30,8 @@ public:
     // Bytes of records one block holds at most (one record when larger).
     static constexpr uint32_t kBlockBytes = 4096;
 
-    RecordTable(vpc::Machine& machine, bind::VarRef buffer);
+    // `errors` keeps the runtime's error state.
+    RecordTable(vpc::Machine& machine, bind::Binder& errors, bind::VarRef buffer);
     ~RecordTable();   // gives its memory back
     RecordTable(const RecordTable&) = delete;
     RecordTable& operator=(const RecordTable&) = delete;
@@ -46,19 +52,19 @@ public:
     // Empties the table.
     int clear();
 
-    int error() const { return error_; }
-
 private:
     uint32_t entryAddr(uint32_t index) const;   // linear address of entry `index` (1-based)
-    int fail(int code) { return error_ = code; }
+    // Leaves `code` in the error state and returns it.
+    int fail(int code);
+    void freeBlocks();
 
     vpc::Machine& m_;
+    bind::Binder& errors_;
     bind::VarRef buffer_;
     uint32_t perBlock_;
     std::vector<uint16_t> blocks_;   // segments of the blocks, in order
     uint32_t count_ = 0;
     uint32_t current_ = 0;
-    int error_ = 0;
 };
 
 }  // namespace rt

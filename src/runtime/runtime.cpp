@@ -23,6 +23,8 @@ Runtime::Runtime(vpc::Machine& m, bind::Binder& b)
         runTimeError(e);
     });
     files_.onResult = [this](int code, std::string_view text) { setError(code, text); };
+    // While a data file waits for another program, input, ticks and the screen go on.
+    files_.whileWaiting = [this] { m_.safePoint(); };
 }
 
 RunResult Runtime::run(uint16_t mainRef) {

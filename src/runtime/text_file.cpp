@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "binding/binder.h"
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 #include "platform/dos/dos_errors.h"
@@ -53,10 +54,17 @@ int errorFromDos(uint16_t dosError) {
 TextFile::~TextFile() {
     if (!isOpen()) return;
     try {
-        close();
+        // Closed as the object goes, not by the program: the error state
+        // keeps what the program's last operation left.
+        closeHandle();
     } catch (...) {
         // The machine is going away with the file; nothing is left to tell.
     }
+}
+
+int TextFile::fail(int code) {
+    errors_.setError(code);
+    return code;
 }
 
 int TextFile::open(std::string_view name) { return begin(name, false); }
@@ -92,11 +100,16 @@ int TextFile::begin(std::string_view name, bool create) {
     pos_ = 0;
     dataEnd_ = false;
     readError_ = 0;
+    readErrorReported_ = false;
     return fail(bind::err::Ok);
 }
 
 int TextFile::close() {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
+    return fail(closeHandle());
+}
+
+int TextFile::closeHandle() {
     vpc::Regs r;
     r.setAh(fn::kClose);
     r.bx = uint16_t(handle_);
@@ -107,23 +120,17 @@ int TextFile::close() {
     bind::FarHeap(m_).free(scratchSeg_);
     scratchSeg_ = 0;
     // A close can fail after the data went (the printer job could not be sent).
-    return fail(r.carry() ? errorFromDos(r.ax) : bind::err::Ok);
+    return r.carry() ? errorFromDos(r.ax) : bind::err::Ok;
 }
 
 int TextFile::rewind() {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
-    vpc::Regs r;
-    r.setAh(fn::kSeek);
-    r.setAl(kSeekFromStart);
-    r.bx = uint16_t(handle_);
-    r.cx = 0;
-    r.dx = 0;
-    m_.interrupt(0x21, r);
-    if (r.carry()) return fail(errorFromDos(r.ax));
+    if (int e = seekTo(kSeekFromStart, 0)) return fail(e);
     buf_.clear();
     pos_ = 0;
     dataEnd_ = false;
     readError_ = 0;
+    readErrorReported_ = false;
     return fail(bind::err::Ok);
 }
 
@@ -164,13 +171,20 @@ int TextFile::peek(size_t ahead) {
 bool TextFile::eof() {
     if (!isOpen()) return true;
     const int c = peek(0);
+    // A read that failed is no end of the file until next() has reported it.
+    if (c < 0 && readError_ && !readErrorReported_) return false;
     return c < 0 || c == kCtrlZ;
 }
 
 int TextFile::next(const bind::VarRef& record) {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     if (record.size == 0) return fail(bind::err::InvalidRecord);
-    if (eof()) return fail(readError_ ? readError_ : bind::err::EndOfFile);
+    const int first = peek(0);
+    if (first < 0 && readError_) {
+        readErrorReported_ = true;
+        return fail(readError_);
+    }
+    if (first < 0 || first == kCtrlZ) return fail(bind::err::EndOfFile);
 
     std::string line;
     line.reserve(record.size);
@@ -212,24 +226,32 @@ int TextFile::unread() {
     pos_ = 0;
     dataEnd_ = false;
     readError_ = 0;
+    readErrorReported_ = false;
     if (ahead == 0) return bind::err::Ok;
-    vpc::Regs r;
-    r.setAh(fn::kSeek);
-    r.setAl(kSeekFromCurrent);
-    r.bx = uint16_t(handle_);
-    const uint32_t back = uint32_t(-int32_t(ahead));
-    r.cx = uint16_t(back >> 16);
-    r.dx = uint16_t(back);
-    m_.interrupt(0x21, r);
-    return r.carry() ? errorFromDos(r.ax) : bind::err::Ok;
+    return seekTo(kSeekFromCurrent, uint32_t(-int32_t(ahead)));
 }
 
-int TextFile::writeBytes(std::string_view bytes) {
+int TextFile::seekTo(uint8_t from, uint32_t offset, uint32_t* position) {
+    vpc::Regs r;
+    r.setAh(fn::kSeek);
+    r.setAl(from);
+    r.bx = uint16_t(handle_);
+    r.cx = uint16_t(offset >> 16);
+    r.dx = uint16_t(offset);
+    m_.interrupt(0x21, r);
+    if (r.carry()) return errorFromDos(r.ax);
+    if (position) *position = (uint32_t(r.dx) << 16) | r.ax;
+    return bind::err::Ok;
+}
+
+int TextFile::writeBytes(std::string_view bytes, size_t& written) {
+    written = 0;
     while (!bytes.empty()) {
         const uint16_t n = uint16_t(std::min<size_t>(bytes.size(), kBlock));
         m_.memory().write(scratch(), bytes.data(), n);
         const vpc::Regs r = transfer(fn::kWrite, n);
         if (r.carry()) return errorFromDos(r.ax);
+        written += std::min<uint16_t>(r.ax, n);
         if (r.ax < n) return bind::err::DiskFull;   // DOS reports a full disk as a short count
         bytes.remove_prefix(n);
     }
@@ -247,7 +269,18 @@ int TextFile::append(std::string_view line) {
     if (int e = unread()) return fail(e);
     std::string out(line.substr(0, line.find_last_not_of(' ') + 1));
     out += "\r\n";
-    return fail(writeBytes(out));
+    uint32_t lineStart = 0;
+    if (int e = seekTo(kSeekFromCurrent, 0, &lineStart)) return fail(e);
+    size_t written = 0;
+    const int e = writeBytes(out, written);
+    if (e != bind::err::Ok && written > 0) {
+        // The file holds whole lines only: a line that did not fit is cut
+        // off again (a write of 0 bytes ends the file at the position), so
+        // the next append does not continue it.  Should that fail too, the
+        // failed write is still what is reported.
+        if (seekTo(kSeekFromStart, lineStart) == bind::err::Ok) transfer(fn::kWrite, 0);
+    }
+    return fail(e);
 }
 
 }  // namespace rt

@@ -12,14 +12,21 @@
 // of the line); Ctrl-Z (1Ah) ends the file; a last line without a line
 // end is still a line.  A line longer than the record continues as the
 // following records (a line exactly as long as the record is one record).
-// Appending writes the text without its trailing blanks, then CR LF.
+// Appending writes the text without its trailing blanks, then CR LF; a
+// line that cannot be written whole (a full disk) is cut off again, so the
+// file holds whole lines only.
+//
+// A read that fails is reported by next() (ReadFault), also to a reader
+// that asks eof() first: eof() is true only after the failure has been
+// reported, so a reader looping until the end both learns of it and ends.
 //
 // The file is read in blocks and the lines are cut on the host side.  A
 // scratch block of DOS memory (the transfer buffer and the name) is held
 // while the file is open and given back when it is closed.
 //
 // Every operation returns the runtime's error code (0: done) and leaves it
-// in error() for the caller to read afterwards.
+// with its text in the runtime's one error state (the binder's error code
+// and message text), where the program and its modules read it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +36,10 @@
 
 #include "binding/variable.h"
 #include "platform/core/machine.h"
+
+namespace bind {
+class Binder;
+}
 
 namespace rt {
 
@@ -42,7 +53,8 @@ public:
     static constexpr uint16_t kBlock = 512;          // bytes per DOS read or write
     static constexpr size_t kMaxName = 255;          // longer names are refused
 
-    explicit TextFile(vpc::Machine& machine) : m_(machine) {}
+    // `errors` keeps the runtime's error state.
+    TextFile(vpc::Machine& machine, bind::Binder& errors) : m_(machine), errors_(errors) {}
     ~TextFile();   // closes a file still open
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -68,31 +80,36 @@ public:
     bool eof();
 
     bool isOpen() const { return handle_ >= 0; }
-    int error() const { return error_; }
 
 private:
     int begin(std::string_view name, bool create);
-    int fail(int code) { return error_ = code; }
+    // Leaves `code` in the error state and returns it.
+    int fail(int code);
+    int closeHandle();
     // The byte `ahead` places past the read position, or -1 past the end
     // of the data; reads further blocks as needed.
     int peek(size_t ahead);
     void consume(size_t n) { pos_ += n; }
     // Gives back bytes read ahead, so the DOS position is the read position.
     int unread();
-    int writeBytes(std::string_view bytes);
+    // DOS writes of `bytes` in blocks; `written` says how many went.
+    int writeBytes(std::string_view bytes, size_t& written);
+    // A DOS seek (42h, AL = `from`); the new position into `position`.
+    int seekTo(uint8_t from, uint32_t offset, uint32_t* position = nullptr);
     // DOS read or write (`function`) of `bytes` between the file and the
     // start of the scratch block; the registers as DOS left them.
     vpc::Regs transfer(uint8_t function, uint16_t bytes);
     uint32_t scratch() const { return uint32_t(scratchSeg_) << 4; }
 
     vpc::Machine& m_;
+    bind::Binder& errors_;
     int handle_ = -1;
     uint16_t scratchSeg_ = 0;          // 0: none held
     std::vector<uint8_t> buf_;         // bytes read ahead
     size_t pos_ = 0;                   // next unread byte of buf_
     bool dataEnd_ = false;             // DOS gave 0 bytes (or failed): no more blocks
     int readError_ = 0;                // why reading stopped, when it failed
-    int error_ = 0;
+    bool readErrorReported_ = false;   // next() has reported it
 };
 
 }  // namespace rt

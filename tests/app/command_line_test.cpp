@@ -25,7 +25,8 @@ TEST(CommandLine, OptionsReachTheirSettings) {
         {{}, [](const Options& o) {
              vpc::Settings d;
              return !o.keytest && !o.headlessScript && !o.clock && !o.settings.adapter &&
-                    o.settings.emsPages == d.emsPages && o.settings.mouse && o.settings.windowsServices;
+                    o.settings.emsPages == d.emsPages && o.settings.mouse && o.settings.windowsServices &&
+                    !o.settings.desqview && !o.settings.monochrome;
          }},
         {{"--keytest", "--headless", "s.txt"},
          [](const Options& o) { return o.keytest && o.headlessScript == "s.txt"; }},
@@ -39,6 +40,12 @@ TEST(CommandLine, OptionsReachTheirSettings) {
         {{"--dos-version", "6.22"}, [](const Options& o) { return o.settings.dosMajor == 6 && o.settings.dosMinor == 22; }},
         {{"--dos-version", "3.3"}, [](const Options& o) { return o.settings.dosMajor == 3 && o.settings.dosMinor == 30; }},
         {{"--dos-version", "4"}, [](const Options& o) { return o.settings.dosMajor == 4 && o.settings.dosMinor == 0; }},
+        {{"--dos-version", "20.30"}, [](const Options& o) { return o.settings.dosMajor == 20 && o.settings.dosMinor == 30; }},
+        {{"--dos-version=10"}, [](const Options& o) { return o.settings.dosMajor == 10 && o.settings.dosMinor == 0; }},
+        {{"--desqview", "--monochrome", "--adapter", "vga"},
+         [](const Options& o) {
+             return o.settings.desqview && o.settings.monochrome && o.settings.adapter == vpc::Adapter::Vga;
+         }},
         {{"--printer", "lp -d office", "--data-dir", "/d", "--font", "/proc/self/exe", "--trace", "t.log"},
          [](const Options& o) {
              return o.settings.printer == "lp -d office" && o.settings.dataDir == "/d" &&
@@ -72,6 +79,8 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
         {{"--dos-version", "1.0"}, "DOS version"},
         {{"--dos-version", "5.123"}, "DOS version"},
         {{"--dos-version", "x"}, "DOS version"},
+        {{"--dos-version", "100"}, "from 10 to 99"},
+        {{"--monochrome=yes"}, "takes no value"},
         {{"--headless", "s", "--clock", "1994-02-30T00:00:00"}, "date and time"},
         {{"--clock", "1994-06-01T09:00:00"}, "only --headless"},
         {{"--font", "/no/such/font.psf"}, "cannot read /no/such/font.psf"},

@@ -210,11 +210,12 @@ TEST_F(MachineFixture, AnIdleMachineSleepsUntilInputUnlessTicksAreWanted) {
     EXPECT_LE(fe.lastDeadline - now, 500000u);
     EXPECT_EQ(ticks, int(Machine::kIdleTickBatch));
     // A demand for ticks (a sounding speaker) wakes it at every tick.
-    pc.demandTicks(true);
+    TickDemand speaker(pc);
+    speaker.hold();
     before = pc.ticksElapsed();
     pc.waitForInput(WaitKind::UntilInput);
     EXPECT_EQ(fe.lastDeadline, pc.tickTimeUs(before + 1));
-    pc.demandTicks(false);
+    speaker.release();
 }
 
 }  // namespace

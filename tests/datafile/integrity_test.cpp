@@ -14,6 +14,7 @@
 
 #include "binding/error_codes.h"
 #include "datafile_fixture.h"
+#include "runtime/datafile/file_format.h"
 
 namespace rt {
 namespace {
@@ -30,6 +31,20 @@ struct Integrity : testing::DataFileTest {
         for (int i = 0; i < 5; ++i) ASSERT_EQ(addWord(*f, words[i], i % 2), 0);
         ASSERT_EQ(f->close(), 0);
     }
+    // Another program writes to the word list and is killed before it
+    // closes the file: it leaves the file uncleanly closed.
+    void writeAndDie() {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DataFile f(mem, testing::wordDecl(), ctx);
+            if (f.getRecord(1) != 0 || f.rewrite() != 0) ::_exit(1);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed: " << WEXITSTATUS(status);
+    }
     // Every word in key order, read through the file.
     std::vector<std::string> wordsInKeyOrder(DataFile& f) {
         std::vector<std::string> seen;
@@ -42,18 +57,31 @@ struct Integrity : testing::DataFileTest {
 const std::vector<std::string> kSorted = {"alpha", "bravo", "charlie", "delta", "echo"};
 
 TEST_F(Integrity, DamagedKeysMustBeRebuiltAndTheRebuildRepairsThem) {
-    struct Case { const char* what; const char* sql; };
+    // Key values are checked against their records after an unclean close
+    // only; everything else on every opening.
+    struct Case { const char* what; const char* sql; bool unclean = false; };
     const Case cases[] = {
-        {"a key value changed", "UPDATE records SET k1 = X'00' WHERE recno = 2"},
-        {"a key value swapped", "UPDATE records SET k2 = (SELECT k2 FROM records WHERE recno = 2) WHERE recno = 1"},
+        {"a key value changed", "UPDATE records SET k1 = X'00' WHERE recno = 2", true},
+        {"a key value swapped", "UPDATE records SET k2 = (SELECT k2 FROM records WHERE recno = 2) WHERE recno = 1",
+         true},
         {"an index dropped", "DROP INDEX key2"},
         {"an index replaced", "DROP INDEX key1; CREATE INDEX key1 ON records(rec)"},
         {"an index added", "CREATE INDEX extra ON records(rec)"},
         {"a key column dropped", "DROP INDEX key2; ALTER TABLE records DROP COLUMN k2"},
         {"the key declaration changed", "UPDATE meta SET value = 'D' || value WHERE name = 'keys'"},
+        // Nothing but what this program makes: each of these could change
+        // what its writes do (the trigger deletes a record on every add).
+        {"a trigger added",
+         "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records WHERE recno < new.recno; END"},
+        {"a view added", "CREATE VIEW v AS SELECT * FROM records"},
+        {"a table added", "CREATE TABLE extra(x)"},
+        {"an index on the holds", "CREATE INDEX h ON holds(owner)"},
+        {"the holds table altered", "ALTER TABLE holds ADD COLUMN x"},
+        {"statistics kept", "ANALYZE"},
     };
     for (const Case& c : cases) {
         makeWords();
+        if (c.unclean) writeAndDie();
         tamper("QVDICT.DAT", c.sql);
         auto f = make(testing::wordDecl());
         EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt) << c.what;
@@ -67,8 +95,45 @@ TEST_F(Integrity, DamagedKeysMustBeRebuiltAndTheRebuildRepairsThem) {
         EXPECT_EQ(f->records(), 5);
         ASSERT_EQ(addWord(*f, "foxtrot", 0), 0);
         EXPECT_EQ(f->pointer(), 6) << c.what;   // numbering goes on where it was
+        EXPECT_EQ(f->records(), 6) << c.what;
         ASSERT_EQ(f->close(), 0);
     }
+}
+
+TEST_F(Integrity, KeysAreVerifiedAtTheFirstOpeningAfterAnUncleanClose) {
+    const char* damage = "UPDATE records SET k1 = X'00' WHERE recno = 2";
+    // Closed cleanly: opening trusts the keys (no pass over every record).
+    makeWords();
+    tamper("QVDICT.DAT", damage);
+    auto f = make(testing::wordDecl());
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+
+    // A writer killed: the first opening while nobody has the file open
+    // checks every key; one opened while another has it open cannot tell
+    // the dead writer from a live one and leaves the check to that one.
+    makeWords();
+    auto other = make(testing::wordDecl());
+    ASSERT_EQ(other->open(OpenMode::Shared), 0);
+    writeAndDie();
+    tamper("QVDICT.DAT", damage);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+    ASSERT_EQ(other->close(), 0);
+    EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt);
+    EXPECT_EQ(f->open(OpenMode::Shared), err::KeysMustBeRebuilt);   // until it is rebuilt
+    ASSERT_EQ(f->rebuildKeys(), 0);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->close(), 0);
+
+    // A full check that passes clears the mark; a reader never sets it.
+    makeWords();
+    writeAndDie();
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
+    ASSERT_EQ(f->getRecord(1, Hold::Yes), 0);
+    ASSERT_EQ(f->close(), 0);
+    tamper("QVDICT.DAT", damage);
+    EXPECT_EQ(f->open(OpenMode::Shared), 0);
 }
 
 TEST_F(Integrity, RebuildingFollowsTheDeclarationAndKeepsNumbersAndMemos) {
@@ -128,6 +193,67 @@ TEST_F(Integrity, ADamagedCounterNeverGivesAUsedNumber) {
     ASSERT_EQ(f->open(OpenMode::Exclusive), 0);
     ASSERT_EQ(addWord(*f, "golf", 0), 0);
     EXPECT_EQ(f->pointer(), 7);
+}
+
+TEST_F(Integrity, ACounterAtTheLargestNumberGivesItOnceThenRefusesToAdd) {
+    for (const char* counter : {"9223372036854775807", "99999999999999999999999"}) {
+        SCOPED_TRACE(counter);
+        makeWords();
+        tamper("QVDICT.DAT", std::string("UPDATE meta SET value = '") + counter + "' WHERE name = 'next_recno'");
+        auto f = make(testing::wordDecl());
+        ASSERT_EQ(f->open(OpenMode::Exclusive), 0);
+        ASSERT_EQ(addWord(*f, "foxtrot", 0), 0);
+        EXPECT_EQ(f->pointer(), INT64_MAX);
+        EXPECT_EQ(addWord(*f, "golf", 0), err::InvalidFileFormat) << f->errorDetail();
+        EXPECT_EQ(f->records(), 6);   // nothing was added
+        ASSERT_EQ(f->getRecord(INT64_MAX), 0);
+        EXPECT_EQ(word(), "foxtrot");
+        ASSERT_EQ(f->close(), 0);
+        EXPECT_EQ(f->rebuildKeys(), 0);
+        ASSERT_EQ(f->open(OpenMode::Exclusive), 0);
+        EXPECT_EQ(addWord(*f, "golf", 0), err::InvalidFileFormat);   // no number was made up by the rebuild
+        ASSERT_EQ(f->close(), 0);
+    }
+}
+
+TEST_F(Integrity, WithoutAWriteAheadLogTheFileKeepsARollbackJournal) {
+    // Memory alone keeps no transaction whole: refused.
+    sqlite::Connection memory = sqlite::Connection::create(":memory:");
+    EXPECT_THROW(format::useDurableJournal(memory), sqlite::Failure);
+
+    // A file system whose locks cannot share the log's index in memory,
+    // as the database's dot-file locking cannot: a file made there, and
+    // one brought there from a disk that could.
+    sqlite3_vfs* normal = sqlite3_vfs_find(nullptr);
+    struct Restore {
+        sqlite3_vfs* vfs;
+        ~Restore() { sqlite3_vfs_register(vfs, 1); }
+    } restore{normal};
+    ASSERT_EQ(sqlite3_vfs_register(sqlite3_vfs_find("unix-dotfile"), 1), SQLITE_OK);
+    auto made = fresh(testing::topicDecl());
+    EXPECT_EQ(made->journal(), format::Journal::Rollback);
+    ASSERT_EQ(addTopic(*made, "ONE"), 0);
+    ASSERT_EQ(made->close(), 0);
+
+    sqlite3_vfs_register(normal, 1);
+    makeWords();
+    tamper("QVDICT.DAT", "PRAGMA journal_mode=DELETE");
+    ASSERT_EQ(sqlite3_vfs_register(sqlite3_vfs_find("unix-dotfile"), 1), SQLITE_OK);
+    auto f = make(testing::wordDecl());
+    ASSERT_EQ(f->open(OpenMode::Shared), 0) << f->errorDetail();
+    EXPECT_EQ(f->journal(), format::Journal::Rollback);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("QVDICT.DAT-wal")));
+    ASSERT_EQ(addWord(*f, "foxtrot", 0), 0);
+    ASSERT_EQ(f->getRecord(6, Hold::Yes), 0);
+    setWord("foxtrot", "fox", 0);
+    ASSERT_EQ(f->rewrite(), 0);
+    ASSERT_EQ(f->close(), 0);
+    ASSERT_EQ(f->open(OpenMode::Shared), 0);
+    EXPECT_EQ(wordsInKeyOrder(*f).size(), 6u);
+    ASSERT_EQ(f->close(), 0);
+    EXPECT_EQ(f->rebuildKeys(), 0) << f->errorDetail();
+    ASSERT_EQ(f->open(OpenMode::Shared), 0);
+    EXPECT_EQ(f->records(), 6);
 }
 
 TEST_F(Integrity, ARecordDamagedWhileOpenIsRefusedAndNotHeld) {

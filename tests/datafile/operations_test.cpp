@@ -290,6 +290,13 @@ TEST_F(Walk, RecordOrderFromStartAndNumber) {
         {Step::AtRecord, "", "", 0, 2}, {Step::Next, "", "F"},                   // number 2 is gone: the next one
         {Step::AtRecord, "", "", 0, 2}, {Step::Prev, "", "D"},
         {Step::AtRecord, "", "", 0, 3}, {Step::Prev, "", "F"},
+        // The ends of the number range, and skips as long as can be.
+        {Step::AtRecord, "", "", 0, INT64_MIN}, {Step::Next, "", "D"},
+        {Step::AtRecord, "", "", 0, INT64_MIN}, {Step::Prev, "", "", eof},
+        {Step::AtRecord, "", "", 0, INT64_MAX}, {Step::Prev, "", "A"},
+        {Step::AtRecord, "", "", 0, INT64_MAX}, {Step::Next, "", "", eof},
+        {Step::StartRecords, "", ""}, {Step::Skip, "", "", 0, INT64_MIN}, {Step::Next, "", "D"},
+        {Step::StartRecords, "", ""}, {Step::Skip, "", "", 0, INT64_MAX}, {Step::Prev, "", "A"},
     });
 }
 

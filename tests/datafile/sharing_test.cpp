@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "binding/error_codes.h"
 #include "datafile_fixture.h"
 
@@ -180,6 +182,79 @@ TEST_F(Sharing, HoldsOlderThanTheTimeOutAreFreed) {
     EXPECT_EQ(a->rewrite(), err::RecordNotAvailable);
     ASSERT_EQ(b->release(), 0);
     EXPECT_EQ(a->rewrite(), 0);
+}
+
+TEST_F(Sharing, WaitingForAnotherProgramsTransactionKeepsTheMachineGoing) {
+    auto f = fresh(testing::topicDecl());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(pathOf("VELDEMO.DAT").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int calls = 0, reentered = -1;
+    // The runtime presents the screen and delivers input and ticks here;
+    // what runs then (an interrupt handler) cannot use the waiting file.
+    // After a few rounds the other program commits.
+    ctx.whileWaiting = [&] {
+        if (++calls == 1) reentered = f->getRecord(1);
+        if (calls == 3) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    EXPECT_EQ(addTopic(*f, "WAITED"), 0);
+    EXPECT_GE(calls, 3);
+    EXPECT_EQ(reentered, err::RecordNotAvailable);
+    sqlite3_close(other);
+}
+
+// An owner token as a holder of this machine writes it, for `pid`
+// started at `started`; `boot` names the boot it ran in.
+std::string ownerToken(const std::string& boot, int64_t pid, const std::string& started) {
+    return boot + "/" + std::to_string(pid) + "/" + started + "/1-2";
+}
+
+std::string thisBoot() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+TEST_F(Sharing, HoldersThatAreNotProvablyAliveLoseTheirHoldsAtTheNextStart) {
+    int64_t now = 1000;
+    ctx.clock = [&now] { return now; };
+    {
+        auto f = fresh(testing::topicDecl());
+        for (const char* n : {"ONE", "TWO", "THREE", "FOUR"}) ASSERT_EQ(addTopic(*f, n), 0);
+    }
+    auto a = make(testing::topicDecl());
+    ASSERT_EQ(a->open(OpenMode::Shared), 0);
+    const std::string me = std::to_string(::getpid());
+    // Rows as damage or other programs left them, while the file is open.
+    tamper("VELDEMO.DAT",
+           "INSERT INTO holds VALUES (1, '" + me + ":1-2', 4294967295, 1000);"          // no process has that id
+           "INSERT INTO holds VALUES (2, '" + ownerToken("another-machine", ::getpid(), "1") + "', " + me + ", 1000);"
+           "INSERT INTO holds VALUES (3, '" + ownerToken(thisBoot(), ::getpid(), "1") + "', " + me + ", 1000);"
+           "INSERT INTO holds VALUES (4, 'damaged', -5, -9223372036854775808);");
+    struct Case { int64_t recno; int timeout; int64_t at; int expect; };
+    const Case cases[] = {
+        {1, 0, 1000, err::RecordNotAvailable},   // not provably ended: it stands for now
+        {2, 0, 1000, err::RecordNotAvailable},
+        {3, 0, 1000, err::Ok},                   // this machine's id, given to a later process: ended
+        {4, 0, 1000, err::RecordNotAvailable},
+        {4, 60, 1000, err::Ok},                  // any hold ends at its time-out, however damaged
+        {1, 60, 1059, err::RecordNotAvailable},
+        {1, 60, 1060, err::Ok},
+    };
+    for (const Case& c : cases) {
+        ctx.holdTimeoutSeconds = c.timeout;
+        now = c.at;
+        EXPECT_EQ(a->getRecord(c.recno, Hold::Yes), c.expect) << c.recno << " at " << c.at;
+    }
+    ctx.holdTimeoutSeconds = 0;
+    auto b = make(testing::topicDecl());
+    ASSERT_EQ(b->open(OpenMode::Shared), 0);
+    EXPECT_EQ(b->getRecord(2, Hold::Yes), err::RecordNotAvailable);   // opened while a has it: no start
+    ASSERT_EQ(a->close(), 0);
+    ASSERT_EQ(b->close(), 0);
+    ASSERT_EQ(b->open(OpenMode::Shared), 0);   // nobody else has it open: a start
+    EXPECT_EQ(b->getRecord(2, Hold::Yes), 0);
 }
 
 }  // namespace

@@ -55,6 +55,26 @@ TEST_F(Files, CreateTruncatesAndCreateNewRefusesAnExistingName) {
     }
 }
 
+TEST_F(Files, CreateNewIsForTheOwnerOnlyAndCreateKeepsTheUmask) {
+    const mode_t savedMask = ::umask(022);
+    struct Case { uint16_t ax; uint16_t cx; const char* name; mode_t mode; };
+    const Case cases[] = {
+        {0x5B00, 0, "TEMP1.$$$", 0600},
+        {0x5B00, attr::kReadOnly, "TEMP2.$$$", 0400},
+        {0x3C00, 0, "PLAIN.TXT", 0644},
+        {0x3C00, attr::kReadOnly, "PLAINRO.TXT", 0444},
+    };
+    for (const Case& c : cases) {
+        Regs r = withName(c.ax, c.name, c.cx);
+        ASSERT_FALSE(r.carry()) << c.name;
+        closeHandle(r.ax);
+        struct stat st{};
+        ASSERT_EQ(::stat((start.path + "/" + c.name).c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name << std::oct << " is " << (st.st_mode & 0777);
+    }
+    ::umask(savedMask);
+}
+
 TEST_F(Files, SymbolicLinksAreNeverFollowedIntoANewFile) {
     TempDir outside;
     const std::string target = outside.path + "/victim";
@@ -217,6 +237,30 @@ TEST_F(Files, WritesPastTheLargestFileGiveAShortCountNeverAFalseSuccess) {
     EXPECT_EQ(std::filesystem::file_size(start.path + "/BIG.BIN"), HostFile::kMaxFileSize);
 }
 
+TEST_F(Files, AHostFileLargerThanDosCanCountEndsAtTheLastPosition) {
+    // Sparse: 4 GiB and 16 bytes, the last 32 of them written.
+    const std::string path = start.path + "/HUGE.BIN";
+    {
+        std::ofstream(path, std::ios::binary) << "";
+        std::filesystem::resize_file(path, 0x100000010ull - 32);
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << std::string(32, 'h');
+    }
+    uint16_t h = openFile("HUGE.BIN", 0);
+    Regs r = seekHandle(h, 0, int32_t(0xFFFFFFF0u));
+    ASSERT_FALSE(r.carry());
+    EXPECT_EQ(readHandle(h, 100), std::string(15, 'h'));   // up to the last position
+    auto position = [&] {
+        Regs p = seekHandle(h, 1, 0);
+        return (uint32_t(p.dx) << 16) | p.ax;
+    };
+    EXPECT_EQ(position(), 0xFFFFFFFFu);
+    // There a read is the end of the file: a reader never starts over at 0.
+    EXPECT_EQ(readHandle(h, 100), "");
+    EXPECT_EQ(position(), 0xFFFFFFFFu);
+    closeHandle(h);
+}
+
 TEST_F(Files, WriteOfZeroBytesEndsTheFileAtThePosition) {
     spit(start.path + "/CUT.TXT", "keep this, drop that");
     uint16_t h = openFile("CUT.TXT", 1);
@@ -345,7 +389,8 @@ class Find : public DosTest {
 protected:
     void SetUp() override {
         DosTest::SetUp();
-        for (const char* n : {"A.TXT", "b.txt", "C.DAT", "NOEXT", "LONGFILENAME.TXT", ".hidden", "x.y.z"})
+        // b.txt and B.TXT share their DOS name: the search shows it once.
+        for (const char* n : {"A.TXT", "b.txt", "B.TXT", "C.DAT", "NOEXT", "LONGFILENAME.TXT", ".hidden", "x.y.z"})
             spit(start.path + "/" + n, "12345");
         std::filesystem::create_directories(start.path + "/SubDir");
         Regs r;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
+#include <vector>
 
 #include "platform/pc/pc.h"
 #include "support/fake_frontend.h"
@@ -120,6 +122,124 @@ TEST_F(PcFixture, AKeyPressReachesTheProgramThroughInt16) {
     r = pc.int86(0x16, r);   // waits through the frontend, without spinning
     EXPECT_EQ(r.ax, 0x1E61);
     EXPECT_LT(fe.waits, 10);
+}
+
+TEST_F(PcFixture, AFullKeyboardBufferHoldsKeysBackButNotTheMouse) {
+    Pc pc(fe, settings);
+    Machine& m = pc.machine();
+    for (uint16_t i = 0; i < 15; ++i) {
+        Regs store;
+        store.ax = 0x0500;
+        store.cx = uint16_t(0x4000 + i);
+        ASSERT_EQ(pc.int86(0x16, store).al(), 0);
+    }
+    struct Call {
+        uint16_t conditions, buttons, x, y;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    uint16_t seg = m.allocateSystemSegment(1);
+    FarPtr handler = m.defineNative(FarPtr(seg, 0), [&](Regs& r) { calls.push_back({r.ax, r.bx, r.cx, r.dx}); });
+    pc.int86(0x33, Regs{});
+    Regs set;
+    set.ax = 0x000C;
+    set.cx = 0x001F;   // movement, left and right presses and releases
+    set.es = handler.seg;
+    set.dx = handler.off;
+    pc.int86(0x33, set);
+
+    fe.queue(KeyEvent{Key::A, KeyAction::Press});
+    fe.queue(KeyEvent{Key::A, KeyAction::Release});
+    // A quick click, then a right press elsewhere.
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, mouse_button::Left});
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, 0});
+    fe.queue(MouseEvent{MouseEvent::Space::Cell, 20 * 8, 6 * 16, mouse_button::Right});
+    for (int i = 0; i < 5; ++i) m.waitForInput(WaitKind::TimeSlice);
+
+    // Every button change reached the handler as its own call, with its
+    // position, while the key waits for room.
+    EXPECT_EQ(calls, (std::vector<Call>{{0x03, 1, 80, 40}, {0x04, 0, 80, 40}, {0x09, 2, 160, 48}}));
+    Regs presses;
+    presses.ax = 0x0005;
+    EXPECT_EQ(pc.int86(0x33, presses).bx, 1);
+    EXPECT_EQ(m.pendingInput(), 2u);
+    for (uint16_t i = 0; i < 15; ++i) {
+        Regs read;
+        EXPECT_EQ(pc.int86(0x16, read).ax, 0x4000 + i);
+    }
+    Regs read;
+    EXPECT_EQ(pc.int86(0x16, read).ax, 0x1E61);
+    EXPECT_EQ(m.pendingInput(), 0u);
+}
+
+TEST_F(PcFixture, TheProgramFindsTheHostItRunsUnder) {
+    // The start-up probes: Windows (INT 2Fh 1700h changes AX), OS/2 (a DOS
+    // major version of 20 or more), DESQview (INT 21h 2B01h with the
+    // signature leaves AL other than FFh); then the idle loop's time-slice
+    // release for what it found (2Fh 1680h under Windows or OS/2, else
+    // 15h 1000h under DESQview) sleeps through the frontend.
+    struct Case {
+        const char* what;
+        std::function<void(Settings&)> choose;
+        bool windows, os2, desqview;
+    };
+    const Case cases[] = {
+        {"a Windows DOS box", [](Settings&) {}, true, false, false},
+        {"plain DOS", [](Settings& s) { s.windowsServices = false; }, false, false, false},
+        {"an OS/2 DOS box", [](Settings& s) {
+             s.dosMajor = 20;
+             s.dosMinor = 30;
+         }, true, true, false},
+        {"DESQview", [](Settings& s) {
+             s.windowsServices = false;
+             s.desqview = true;
+         }, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings chosen = settings;
+        c.choose(chosen);
+        testing::FakeFrontend frontend;
+        Pc pc(frontend, chosen);
+        Regs w;
+        w.ax = 0x1700;
+        const bool windows = pc.int86(0x2F, w).ax != 0x1700;
+        Regs v;
+        v.ax = 0x3000;
+        const bool os2 = pc.int86(0x21, v).al() >= 20;
+        Regs dv;
+        dv.ax = 0x2B01;
+        dv.cx = 0x4445;
+        dv.dx = 0x5351;
+        const bool desqview = pc.int86(0x21, dv).al() != 0xFF;
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(os2, c.os2);
+        EXPECT_EQ(desqview, c.desqview);
+        if (!windows && !os2 && !desqview) continue;   // plain DOS: the loop just polls
+        const uint64_t before = pc.machine().nowUs();
+        Regs release;
+        release.ax = windows || os2 ? 0x1680 : 0x1000;
+        pc.int86(windows || os2 ? 0x2F : 0x15, release);
+        EXPECT_GT(pc.machine().nowUs(), before);
+    }
+}
+
+TEST_F(PcFixture, AMonochromeDisplayStartsInMode7) {
+    settings.monochrome = true;
+    settings.adapter = Adapter::Vga;
+    Pc pc(fe, settings);
+    EXPECT_EQ(pc.memory().read8(0x449), 7);
+    EXPECT_EQ(pc.memory().read16(0x463), 0x3B4);
+    Regs mode;
+    mode.ax = 0x0F00;
+    EXPECT_EQ(pc.int86(0x10, mode).al(), 7);
+    Regs vga;
+    vga.ax = 0x1A00;
+    vga = pc.int86(0x10, vga);
+    EXPECT_EQ(vga.al(), 0x1A);
+    EXPECT_EQ(vga.bl(), 0x07);
+    pc.machine().present();
+    EXPECT_EQ(fe.screen.cells, pc.memory().span(0xB0000, 4000));
 }
 
 }  // namespace

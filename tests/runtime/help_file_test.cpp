@@ -1,6 +1,9 @@
 // Help sources, their compiled form and the reader's checks.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/cp437.h"
 #include "runtime/help_file.h"
 
 namespace rt {
@@ -45,6 +48,66 @@ TEST(HelpFile, SourceCompilesAndReadsBack) {
     ASSERT_EQ(back->refs.size(), 2u);
     EXPECT_EQ(back->refs[1].column, w.refs[1].column);
     EXPECT_FALSE(file->window("NONE"));
+}
+
+TEST(HelpFile, EveryGlyphSurvivesCompilingAndReading) {
+    // Every code page 437 glyph a source can hold (the braces are its
+    // reference syntax), among them those of 01h, 02h, 03h and 0Ah, which
+    // are the compiled form's own bytes; in a title and in a reference too.
+    std::string glyphs, bytes;
+    for (int b = 0x01; b <= 0xFE; ++b) {
+        if (b == '{' || b == '}') continue;
+        glyphs += vpc::cp437::glyphUtf8(uint8_t(b));
+        bytes.push_back(char(b));
+    }
+    const std::string faces = vpc::cp437::glyphUtf8(1) + vpc::cp437::glyphUtf8(2) + vpc::cp437::glyphUtf8(3) +
+                              vpc::cp437::glyphUtf8(0x0A);
+    const std::string source = "== A  Title " + faces + "\n" + glyphs + "\nsee {" + faces + "|B} or " + faces +
+                               "\n== B\n{A}\n";
+    HelpError err;
+    auto windows = parseHelpSource(source, err);
+    ASSERT_TRUE(windows) << err.message;
+    const HelpWindow& a = (*windows)[0];
+    EXPECT_EQ(a.title, "Title \x01\x02\x03\x0A");
+    ASSERT_EQ(a.lines.size(), 2u);
+    EXPECT_EQ(a.lines[0], bytes);
+    EXPECT_EQ(a.lines[1], "see \x01\x02\x03\x0A or \x01\x02\x03\x0A");
+    ASSERT_EQ(a.refs.size(), 1u);
+    EXPECT_EQ(a.refs[0].target, "B");
+    EXPECT_EQ(a.refs[0].column, 4);
+    EXPECT_EQ(a.refs[0].length, 4);
+
+    auto file = HelpFile::load(compileHelp(*windows), err);
+    ASSERT_TRUE(file) << err.message;
+    for (const HelpWindow& w : *windows) {
+        auto back = file->window(w.name);
+        ASSERT_TRUE(back) << w.name;
+        EXPECT_EQ(back->title, w.title) << w.name;
+        EXPECT_EQ(back->lines, w.lines) << w.name;
+        ASSERT_EQ(back->refs.size(), w.refs.size()) << w.name;
+        for (size_t i = 0; i < w.refs.size(); ++i) {
+            EXPECT_EQ(back->refs[i].target, w.refs[i].target) << w.name << " " << i;
+            EXPECT_EQ(back->refs[i].line, w.refs[i].line) << w.name << " " << i;
+            EXPECT_EQ(back->refs[i].column, w.refs[i].column) << w.name << " " << i;
+            EXPECT_EQ(back->refs[i].length, w.refs[i].length) << w.name << " " << i;
+        }
+    }
+}
+
+TEST(HelpFile, MoreWindowsThanTheFileCountsAreRefused) {
+    std::string source;
+    for (size_t i = 0; i <= kMaxHelpWindows; ++i) source += "== W" + std::to_string(i) + "\n";
+    HelpError err;
+    EXPECT_FALSE(parseHelpSource(source, err));
+    EXPECT_EQ(err.message, "line 65536: a help file holds at most 65535 windows");
+
+    std::vector<HelpWindow> many(kMaxHelpWindows + 1);
+    for (size_t i = 0; i < many.size(); ++i) many[i].name = "W" + std::to_string(i);
+    EXPECT_THROW(compileHelp(many), std::length_error);
+    many.pop_back();
+    auto file = HelpFile::load(compileHelp(many), err);   // as many as it counts
+    ASSERT_TRUE(file) << err.message;
+    EXPECT_EQ(file->names().size(), kMaxHelpWindows);
 }
 
 TEST(HelpFile, SourceErrorsNameTheLine) {

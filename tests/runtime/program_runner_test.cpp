@@ -9,6 +9,7 @@
 #include "platform/core/memory_map.h"
 #include "platform/pc/pc.h"
 #include "runtime/program_runner.h"
+#include "error_state.h"
 #include "support/fake_frontend.h"
 
 namespace rt {
@@ -29,6 +30,7 @@ protected:
 
     vpc::testing::FakeFrontend fe;
     vpc::Pc pc{fe, vpc::Settings{}};
+    testing::ErrorState errors{pc.machine()};
 };
 
 TEST_F(ProgramRunnerTest, ExitStatusOrWhyItDidNotStart) {
@@ -46,8 +48,11 @@ TEST_F(ProgramRunnerTest, ExitStatusOrWhyItDidNotStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argv.empty() ? "(none)" : c.argv[0]);
         const int suspends = fe.suspends;
-        const ProgramOutcome r = runProgram(pc.machine(), c.argv);
+        errors.stale();
+        const ProgramOutcome r = runProgram(pc.machine(), errors.binder, c.argv);
         EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(errors.code(), c.error);   // the runtime's error state has it too
+        EXPECT_EQ(errors.text(), c.error ? bind::errorText(c.error) : "");
         EXPECT_EQ(r.exitStatus, c.status);
         EXPECT_FALSE(r.endProgram);
         EXPECT_EQ(fe.resumes, fe.suspends);   // the terminal always comes back
@@ -58,7 +63,7 @@ TEST_F(ProgramRunnerTest, ExitStatusOrWhyItDidNotStart) {
 TEST_F(ProgramRunnerTest, TheFrontendIsSuspendedWhileTheProgramRuns) {
     int resumesAtSuspend = -1;
     fe.onSuspend = [&] { resumesAtSuspend = fe.resumes; };
-    EXPECT_TRUE(runProgram(pc.machine(), {"true"}).ran());
+    EXPECT_TRUE(runProgram(pc.machine(), errors.binder, {"true"}).ran());
     EXPECT_EQ(fe.suspends, 1);
     EXPECT_EQ(fe.resumes, 1);
     EXPECT_EQ(resumesAtSuspend, 0);
@@ -72,24 +77,25 @@ TEST_F(ProgramRunnerTest, InterApplicationAreaClearedForTheRunAndPutBack) {
     };
     setArea(0x10);
     const auto original = area();
-    EXPECT_TRUE(runProgram(pc.machine(), {"true"}, RunOptions{.keepInterApp = true}).ran());
+    EXPECT_TRUE(runProgram(pc.machine(), errors.binder, {"true"}, RunOptions{.keepInterApp = true}).ran());
     EXPECT_EQ(during, (std::array<uint8_t, vpc::bda::kInterAppSize>{}));
     EXPECT_EQ(area(), original);
 
     // Without the option the area is left alone.
     setArea(0x10);
-    EXPECT_TRUE(runProgram(pc.machine(), {"true"}).ran());
+    EXPECT_TRUE(runProgram(pc.machine(), errors.binder, {"true"}).ran());
     EXPECT_EQ(during, original);
     EXPECT_NE(area(), original);
 }
 
 TEST_F(ProgramRunnerTest, AChainEndsThisProgramOnlyWhenTheOtherStarted) {
-    const ProgramOutcome ran = chainProgram(pc.machine(), {"false"});
+    const ProgramOutcome ran = chainProgram(pc.machine(), errors.binder, {"false"});
     EXPECT_TRUE(ran.endProgram);
     EXPECT_EQ(ran.exitStatus, 1);
-    const ProgramOutcome missing = chainProgram(pc.machine(), {"editdem-no-such-program"});
+    const ProgramOutcome missing = chainProgram(pc.machine(), errors.binder, {"editdem-no-such-program"});
     EXPECT_FALSE(missing.endProgram);
     EXPECT_EQ(missing.error, bind::err::NoSuchFile);
+    EXPECT_EQ(errors.text(), "File Not Found");
 }
 
 }  // namespace

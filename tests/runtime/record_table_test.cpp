@@ -9,6 +9,7 @@
 #include "platform/pc/pc.h"
 #include "runtime/memory_services.h"
 #include "runtime/record_table.h"
+#include "error_state.h"
 #include "support/fake_frontend.h"
 
 namespace rt {
@@ -38,6 +39,7 @@ protected:
 
     vpc::testing::FakeFrontend fe;
     vpc::Pc pc{fe, vpc::Settings{}};
+    testing::ErrorState errors{pc.machine()};
 };
 
 TEST_F(RecordTableTest, OperationsForSmallAndLargeRecords) {
@@ -47,7 +49,7 @@ TEST_F(RecordTableTest, OperationsForSmallAndLargeRecords) {
         const bind::VarRef buf = buffer(size);
         const uint32_t freeBefore = freeMemory(pc.machine());
         {
-            RecordTable t(pc.machine(), buf);
+            RecordTable t(pc.machine(), errors.binder, buf);
             const uint32_t n = 1500 * 4 / size + 3;   // several blocks for every size
             for (uint32_t i = 1; i <= n; ++i) {
                 fill(buf, image(i, size));
@@ -59,14 +61,17 @@ TEST_F(RecordTableTest, OperationsForSmallAndLargeRecords) {
             // Out of range: error, buffer and current entry unchanged.
             fill(buf, image(0, size));
             for (int64_t bad : {int64_t(0), int64_t(-1), int64_t(n) + 1}) {
+                errors.stale();
                 EXPECT_EQ(t.get(bad), bind::err::RecordNotFound) << bad;
-                EXPECT_EQ(t.error(), bind::err::RecordNotFound);
+                EXPECT_EQ(errors.code(), bind::err::RecordNotFound) << bad;   // the runtime's error state has it too
+                EXPECT_EQ(errors.text(), "Record Not Found") << bad;
             }
             EXPECT_EQ(contents(buf), image(0, size));
             EXPECT_EQ(t.remove(), bind::err::RecordNotAvailable);   // nothing read yet
 
             // Delete the first: every later entry moves up, across the block boundaries.
             ASSERT_EQ(t.get(1), Ok);
+            EXPECT_EQ(errors.code(), Ok);
             EXPECT_EQ(contents(buf), image(1, size));
             ASSERT_EQ(t.remove(), Ok);
             EXPECT_EQ(t.remove(), bind::err::RecordNotAvailable);   // no entry is current now
@@ -99,7 +104,7 @@ TEST_F(RecordTableTest, OperationsForSmallAndLargeRecords) {
 
 TEST_F(RecordTableTest, DeletingDownToABlockBoundaryGivesTheBlockBack) {
     const bind::VarRef buf = buffer(1024);   // four records per block
-    RecordTable t(pc.machine(), buf);
+    RecordTable t(pc.machine(), errors.binder, buf);
     const uint32_t empty = freeMemory(pc.machine());
     for (int i = 0; i < 4; ++i) ASSERT_EQ(t.add(), Ok);
     const uint32_t oneBlock = freeMemory(pc.machine());
@@ -113,14 +118,14 @@ TEST_F(RecordTableTest, DeletingDownToABlockBoundaryGivesTheBlockBack) {
 
 TEST_F(RecordTableTest, RunningOutOfMemoryKeepsTheEntriesThere) {
     const bind::VarRef buf = buffer(60000);
-    RecordTable t(pc.machine(), buf);
+    RecordTable t(pc.machine(), errors.binder, buf);
     int added = 0;
     for (; added < 20; ++added) {
         fill(buf, image(uint32_t(added + 1), buf.size));
         if (t.add() != Ok) break;
     }
     EXPECT_LT(added, 11);   // 640 KiB hold about ten
-    EXPECT_EQ(t.error(), bind::err::InsufficientMemory);
+    EXPECT_EQ(errors.text(), "Insufficient Memory");
     EXPECT_EQ(t.count(), uint32_t(added));
     ASSERT_EQ(t.get(added), Ok);
     EXPECT_EQ(contents(buf), image(uint32_t(added), buf.size));

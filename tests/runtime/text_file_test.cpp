@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/pc/pc.h"
 #include "runtime/memory_services.h"
 #include "runtime/text_file.h"
+#include "error_state.h"
 #include "support/fake_frontend.h"
 
 namespace rt {
@@ -84,6 +86,7 @@ protected:
     TempDir tmp;
     vpc::testing::FakeFrontend fe;
     vpc::Pc pc;
+    testing::ErrorState errors{pc.machine()};
     bind::VarRef record;
 };
 
@@ -115,22 +118,22 @@ TEST_F(TextFileTest, LinesAsTheyEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeHost(start() / "lines.txt", c.bytes);
-        TextFile f(pc.machine());
+        TextFile f(pc.machine(), errors.binder);
         ASSERT_EQ(f.open("LINES.TXT"), Ok);
         EXPECT_EQ(readAll(f), c.lines);
         EXPECT_TRUE(f.eof());
-        EXPECT_EQ(f.error(), Ok);
+        EXPECT_EQ(errors.code(), Ok);
         // Past the end: end of file, the record untouched.
         bind::Var(pc.memory(), record).set("kept");
         EXPECT_EQ(f.next(record), bind::err::EndOfFile);
-        EXPECT_EQ(f.error(), bind::err::EndOfFile);
+        EXPECT_EQ(errors.code(), bind::err::EndOfFile);
         EXPECT_EQ(recordText().substr(0, 4), "kept");
         EXPECT_EQ(f.close(), Ok);
     }
 }
 
 TEST_F(TextFileTest, AppendedLinesLoseTrailingBlanksAndReadBack) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("OUT.TXT"), Ok);
     EXPECT_TRUE(f.eof());
     bind::Var(pc.memory(), record).set("from a record");
@@ -157,9 +160,8 @@ TEST_F(TextFileTest, AppendedLinesLoseTrailingBlanksAndReadBack) {
 }
 
 TEST_F(TextFileTest, ErrorsAreLeftForTheCaller) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     EXPECT_EQ(f.open("MISSING.TXT"), bind::err::NoSuchFile);
-    EXPECT_EQ(f.error(), bind::err::NoSuchFile);
     EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(f.open("NODIR\\X.TXT"), bind::err::PathNotFound);
     EXPECT_EQ(f.create("NODIR\\X.TXT"), bind::err::PathNotFound);
@@ -181,6 +183,95 @@ TEST_F(TextFileTest, ErrorsAreLeftForTheCaller) {
     EXPECT_EQ(readHost(start() / "R.TXT"), "read only\r\n");
 }
 
+TEST_F(TextFileTest, EveryOperationLeavesItsCodeAndTextInTheRuntimesErrorState) {
+    writeHost(start() / "ONE.TXT", "one\r\n");
+    TextFile f(pc.machine(), errors.binder);
+    struct Case { const char* what; std::function<int()> op; int code; const char* text; };
+    const Case cases[] = {
+        {"open a missing file", [&] { return f.open("MISSING.TXT"); }, bind::err::NoSuchFile, "File Not Found"},
+        {"open", [&] { return f.open("ONE.TXT"); }, Ok, ""},
+        {"read", [&] { return f.next(record); }, Ok, ""},
+        {"read past the end", [&] { return f.next(record); }, bind::err::EndOfFile, "End Of File"},
+        {"append to a file open for reading", [&] { return f.append("x"); }, bind::err::AccessDenied, "Access Denied"},
+        {"rewind", [&] { return f.rewind(); }, Ok, ""},
+        {"close", [&] { return f.close(); }, Ok, ""},
+        {"close again", [&] { return f.close(); }, bind::err::FileNotOpen, "File Not Open"},
+        {"open what cannot be read", [&] { return f.open("/proc/self/mem"); }, Ok, ""},
+        {"read what cannot be read", [&] { return f.next(record); }, bind::err::ReadFault, "Read Fault"},
+    };
+    for (const Case& c : cases) {
+        errors.stale();
+        EXPECT_EQ(c.op(), c.code) << c.what;
+        EXPECT_EQ(errors.code(), c.code) << c.what;
+        EXPECT_EQ(errors.text(), c.text) << c.what;
+    }
+    // What the program shows: its own words and the runtime's error text.
+    EXPECT_EQ("DOS ERROR READING FILE: " + errors.text(), "DOS ERROR READING FILE: Read Fault");
+    {
+        TextFile gone(pc.machine(), errors.binder);
+        ASSERT_EQ(gone.open("ONE.TXT"), Ok);
+        errors.stale();
+    }   // closed as it goes: the program's last error stays
+    EXPECT_EQ(errors.code(), 99);
+}
+
+TEST_F(TextFileTest, AFileThatCannotBeReadIsAReadFaultNotAnEmptyFile) {
+    // A regular file of the host whose every read fails.
+    TextFile f(pc.machine(), errors.binder);
+    ASSERT_EQ(f.open("/proc/self/mem"), Ok);
+    EXPECT_FALSE(f.eof());   // a reader that asks first still gets to the fault
+    EXPECT_EQ(f.next(record), bind::err::ReadFault);
+    EXPECT_TRUE(f.eof());    // and then ends
+    EXPECT_EQ(f.next(record), bind::err::ReadFault);
+    EXPECT_EQ(f.close(), Ok);
+}
+
+// A hook on INT 21h that lets `room` more bytes be written, then gives
+// short counts as DOS does on a full disk.
+class DiskFillsUp {
+public:
+    DiskFillsUp(vpc::Machine& m, size_t room) : m_(m), saved_(m.vector(0x21)), room_(room) {
+        const vpc::FarPtr hook(m.allocateSystemSegment(1), 0);
+        m.defineNative(hook, [this](vpc::Regs& r) {
+            const bool write = r.ah() == 0x40 && r.cx > 0;
+            if (write) r.cx = uint16_t(std::min<size_t>(r.cx, room_));
+            m_.callFar(saved_, r);
+            if (write && !r.carry()) room_ -= r.ax;
+        });
+        m.setVector(0x21, hook);
+    }
+    ~DiskFillsUp() { m_.setVector(0x21, saved_); }
+
+private:
+    vpc::Machine& m_;
+    vpc::FarPtr saved_;
+    size_t room_;
+};
+
+TEST_F(TextFileTest, ALineThatDoesNotFitIsCutOffAgain) {
+    const std::string longLine(700, 'L');   // two DOS writes
+    struct Case { const char* what; std::string line; size_t room; };
+    const Case cases[] = {
+        {"a short line, part of it written", "second line", 3},
+        {"a short line, all but its line end", "second line", 11},
+        {"a long line, its first block written", longLine, 600},
+        {"a long line, nothing of its second block", longLine, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile f(pc.machine(), errors.binder);
+        ASSERT_EQ(f.create("OUT.TXT"), Ok);
+        ASSERT_EQ(f.append("first"), Ok);
+        {
+            DiskFillsUp full(pc.machine(), c.room);
+            EXPECT_EQ(f.append(c.line), bind::err::DiskFull);
+        }
+        EXPECT_EQ(f.append("third"), Ok);   // room again
+        EXPECT_EQ(f.close(), Ok);
+        EXPECT_EQ(readHost(start() / "OUT.TXT"), "first\r\nthird\r\n");
+    }
+}
+
 TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
     // A hook on INT 21h, as a DOS program's hook sees the calls.
     vpc::Machine& m = pc.machine();
@@ -198,7 +289,7 @@ TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
     writeHost(start() / "BIG.TXT", big);
     const uint32_t freeBefore = freeMemory(m);
     {
-        TextFile f(m);
+        TextFile f(m, errors.binder);
         ASSERT_EQ(f.open("BIG.TXT"), Ok);
         EXPECT_LT(freeMemory(m), freeBefore);   // the transfer buffer is DOS memory
         readAll(f);
@@ -213,7 +304,7 @@ TEST_F(TextFileTest, EveryOpenAndCloseGoesThroughDosAndReadsAreInBlocks) {
 }
 
 TEST_F(TextFileTest, PrinterGetsTheLinesWhenClosed) {
-    TextFile f(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("PRN"), Ok);
     EXPECT_EQ(f.append("line one"), Ok);
     EXPECT_EQ(f.append("line two   "), Ok);
@@ -228,11 +319,12 @@ TEST(TextFilePrinter, AFailedPrintJobIsAnError) {
     // The printer file's folder is a file: the job cannot be written.
     std::ofstream(tmp.path() / "a-file") << "x";
     vpc::Pc pc(fe, settingsIn(tmp.path(), "file:" + (tmp.path() / "a-file" / "p.txt").string()));
-    TextFile f(pc.machine());
+    testing::ErrorState errors(pc.machine());
+    TextFile f(pc.machine(), errors.binder);
     ASSERT_EQ(f.create("PRN"), Ok);
     EXPECT_EQ(f.append("lost"), Ok);
     EXPECT_EQ(f.close(), bind::err::WriteFault);
-    EXPECT_EQ(f.error(), bind::err::WriteFault);
+    EXPECT_EQ(errors.text(), "Write Fault");
     EXPECT_FALSE(f.isOpen());
 }
 

@@ -58,6 +58,72 @@ TEST(VideoBios, StartUpLeavesMode3ClearedAndTheDataAreaFilled) {
     }
 }
 
+TEST(VideoBios, AMonochromeDisplayStartsInMode7AsTheProgramDetectsIt) {
+    struct Case {
+        Adapter adapter;
+        uint16_t charHeight, cursorShape;
+        uint8_t egaInfo, switches, vgaFlags;
+        uint16_t egaInfoCx;    // INT 10h 12h BL=10h: CX, non-zero on EGA/VGA (CX goes in as 0)
+        uint16_t egaInfoBx;    // BH 1: monochrome mode, BL 3: 256 KiB
+        uint16_t combinationAx, combinationBx;   // INT 10h 1A00h; BL 7: VGA with a monochrome display
+        uint8_t afterMode3;                      // the mode a request for mode 3 leaves
+    };
+    const Case cases[] = {
+        {Adapter::Vga, 16, 0x0607, 0x62, 0xFB, 0x55, 0x000B, 0x0103, 0x1A1A, 0x0007, 3},
+        {Adapter::Ega, 14, 0x0607, 0x62, 0xFB, 0x00, 0x000B, 0x0103, 0x1A00, 0x0000, 3},
+        // A monochrome display adapter: no EGA/VGA answers, mode 7 only.
+        {Adapter::Cga, 14, 0x0B0C, 0x00, 0x00, 0x00, 0x0000, 0x0010, 0x1A00, 0x0000, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c.adapter));
+        Settings settings = settingsWithFont(fixtureFontPath());
+        settings.monochrome = true;
+        FakeFrontend fe;
+        Machine machine(fe, settings);
+        machine.memory().write16(memory_map::bda(bda::kEquipment), 0x4421);   // printer, colour, floppy
+        machine.memory().write16(0xB0000, 0x1234);
+        Video video(machine, c.adapter);
+        video.install();
+        Memory& m = machine.memory();
+        auto b8 = [&](uint16_t off) { return m.read8(memory_map::bda(off)); };
+        auto b16 = [&](uint16_t off) { return m.read16(memory_map::bda(off)); };
+        EXPECT_EQ(b8(bda::kVideoMode), 7);
+        EXPECT_EQ(b16(bda::kColumns), 80);
+        EXPECT_EQ(b8(bda::kRowsMinusOne), 24);
+        EXPECT_EQ(b16(bda::kCrtcBase), 0x3B4);
+        EXPECT_EQ(b16(bda::kEquipment), 0x4431) << "only the video bits change: 80x25 monochrome";
+        EXPECT_EQ(b16(bda::kCharHeight), c.charHeight);
+        EXPECT_EQ(b16(bda::kCursorShape), c.cursorShape);
+        EXPECT_EQ(b8(bda::kEgaInfo), c.egaInfo);
+        EXPECT_EQ(b8(bda::kEgaSwitches), c.switches);
+        EXPECT_EQ(b8(bda::kVgaFlags), c.vgaFlags);
+        EXPECT_EQ(m.read16(0xB0000), 0x0720) << "text memory at B000h is cleared";
+        ScreenView v = video.view();
+        EXPECT_EQ(v.cells, m.span(0xB0000, 4000));
+        EXPECT_TRUE(v.monochrome);
+        EXPECT_EQ(v.cellHeight, c.charHeight);
+
+        auto int10 = [&](uint16_t ax, uint16_t bx) {
+            Regs r;
+            r.ax = ax;
+            r.bx = bx;
+            machine.interrupt(0x10, r);
+            return r;
+        };
+        Regs mode = int10(0x0F00, 0);
+        EXPECT_EQ(mode.al(), 7);
+        EXPECT_EQ(mode.ah(), 80);
+        Regs ega = int10(0x1200, 0x0010);
+        EXPECT_EQ(ega.cx, c.egaInfoCx);
+        EXPECT_EQ(ega.bx, c.egaInfoBx);
+        Regs combination = int10(0x1A00, 0);
+        EXPECT_EQ(combination.ax, c.combinationAx);
+        EXPECT_EQ(combination.bx, c.combinationBx);
+        int10(0x0003, 0);
+        EXPECT_EQ(b8(bda::kVideoMode), c.afterMode3);
+    }
+}
+
 TEST(VideoBios, CursorShapeIsKeptAsGivenAndScaledForTheCrtc) {
     struct Case {
         Adapter adapter;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "runtime/help_file.h"
 
@@ -25,7 +26,13 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": " << err.message << "\n";
         return 1;
     }
-    std::string bytes = rt::compileHelp(*windows);
+    std::string bytes;
+    try {
+        bytes = rt::compileHelp(*windows);
+    } catch (const std::length_error& e) {
+        std::cerr << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    }
     std::string tmp = std::string(argv[2]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

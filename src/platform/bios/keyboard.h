@@ -11,8 +11,9 @@
 //
 // Held input: while the keyboard buffer is full, a key press (or an Alt
 // release ending an Alt code) that would add a word, and every
-// CharEvent, is answered Busy, so the machine keeps it queued until a
-// program reads a key.  Pasted text is thus never lost.  The BIOS logic
+// CharEvent, is answered Busy, so the machine keeps it queued, with the
+// keyboard events after it, until a program reads a key (mouse reports
+// go on meanwhile).  Pasted text is thus never lost.  The BIOS logic
 // itself still drops a word that meets a full buffer (one stored by a
 // program's own INT 09h hook, or by INT 16h 05h).
 #pragma once

@@ -58,15 +58,21 @@ void KeyboardServices::read(Regs& regs, bool enhanced) {
 }
 
 void KeyboardServices::check(Regs& regs, bool enhanced) {
+    std::optional<uint16_t> shown = firstReported(enhanced);
+    // A run of checks that find nothing is how a polling program idles:
+    // the machine may wait here, and then the buffer is looked at again.
+    m_.keyboardChecked(shown.has_value());
+    if (!shown) shown = firstReported(enhanced);
+    if (shown) regs.ax = *shown;
+    regs.setZero(!shown);
+}
+
+std::optional<uint16_t> KeyboardServices::firstReported(bool enhanced) {
     while (auto word = buffer_.peek()) {
-        if (auto shown = reported(*word, enhanced)) {
-            regs.ax = *shown;
-            regs.setZero(false);
-            return;
-        }
+        if (auto shown = reported(*word, enhanced)) return shown;
         buffer_.drop();
     }
-    regs.setZero(true);
+    return std::nullopt;
 }
 
 uint8_t KeyboardServices::extendedShiftFlags() const {

@@ -1,7 +1,8 @@
 // The BIOS system services (INT 15h) the program meets:
-//   1000h  release the time slice (the multitasker call programs make
-//          while idle): the machine sleeps until input or a short nap
-//          ends, then the call returns
+//   1000h  release the time slice (DESQview's pause, which programs make
+//          while idle under it; answered with or without a DESQview
+//          host): the machine sleeps until input or a short nap ends,
+//          then the call returns
 //   4Fh    keyboard intercept, called by INT 09h for each scan code byte:
 //          returns with carry set and AL unchanged (use the byte)
 // Every other function is unsupported: carry set and AH = 86h, as

@@ -1,9 +1,10 @@
 // The virtual PC's core; see machine.h for the model.
 #include "platform/core/machine.h"
 
-#include <cinttypes>
 #include <algorithm>
+#include <cinttypes>
 #include <limits>
+#include <variant>
 
 #include "platform/core/fault.h"
 #include "platform/core/memory_map.h"
@@ -43,6 +44,21 @@ std::string farText(FarPtr p) {
     std::snprintf(buf, sizeof buf, "%04X:%04X", p.seg, p.off);
     return buf;
 }
+
+// Sets a flag for a scope and puts back what it was, also when the scope
+// is left by an exception.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) {}
+    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = saved_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
 
 }  // namespace
 
@@ -92,7 +108,11 @@ FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(uint32_t(n) * 4
 void Machine::setVector(uint8_t n, FarPtr target) { memory_.writeFar(uint32_t(n) * 4, target); }
 
 void Machine::interrupt(uint8_t n, Regs& regs) {
+    if (!inIrq_) idle_.softwareInterrupt(n, regs);
     safePoint();
+    // INT pushes the flags and IRET pops them: whatever the handler does
+    // with the interrupt flag, the caller's comes back.
+    FlagScope flags(interruptsEnabled_);
     callFar(vector(n), regs);
 }
 
@@ -131,8 +151,16 @@ uint8_t Machine::in(uint16_t port) {
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
+    if (!inIrq_) idle_.activity();
     safePoint();
     ports_.out(port, value);
+}
+
+void Machine::out16(uint16_t port, uint16_t value) {
+    if (!inIrq_) idle_.activity();
+    safePoint();
+    ports_.out(port, uint8_t(value));
+    ports_.out(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
 void Machine::setDefaultTimerHandlers(FarPtr int08, FarPtr int1c) {
@@ -144,7 +172,16 @@ void Machine::setTicksDroppedHandler(std::function<void(uint64_t)> handler) {
     ticksDropped_ = std::move(handler);
 }
 
-void Machine::push(const InputEvent& event) { input_.push_back(event); }
+void Machine::push(const InputEvent& event) {
+    const Channel channel = std::holds_alternative<MouseEvent>(event) ? kMouseChannel : kKeyboardChannel;
+    input_[channel].push_back(QueuedInput{event, nowUs(), inputOrder_++});
+}
+
+size_t Machine::pendingInput() const {
+    size_t n = 0;
+    for (const auto& queue : input_) n += queue.size();
+    return n;
+}
 
 void Machine::pollFrontend() {
     uint64_t now = nowUs();
@@ -154,10 +191,9 @@ void Machine::pollFrontend() {
     frontend_.waitForInput(now, *this);
 }
 
-void Machine::deliverDue() {
+unsigned Machine::deliverDue() {
     pollFrontend();
-    deliverInput();
-    deliverTicks();
+    return deliverPending();
 }
 
 void Machine::safePoint() {
@@ -172,93 +208,124 @@ void Machine::present() {
     if (screen_) frontend_.present(screen_->view());
 }
 
+void Machine::keyboardChecked(bool keyWaiting) {
+    if (inIrq_) return;
+    if (keyWaiting) {
+        idle_.activity();
+        return;
+    }
+    auto shown = [this]() -> uint64_t { return screen_ ? screenFingerprint(screen_->view()) : 0; };
+    if (idle_.emptyKeyCheck(shown)) waitForInput(WaitKind::TimeSlice);
+}
+
 void Machine::raiseHardware(uint8_t n) {
-    inIrq_ = true;
+    // The handler runs with the interrupt flag clear, and nothing else is
+    // delivered until it returns.
+    FlagScope irq(inIrq_, true);
+    FlagScope flags(interruptsEnabled_, false);
+    idle_.activity();
     Regs regs;
-    try {
-        callFar(vector(n), regs);
-    } catch (...) {
-        inIrq_ = false;
-        throw;
-    }
-    inIrq_ = false;
+    callFar(vector(n), regs);
 }
 
-void Machine::deliverInput() {
-    while (!input_.empty()) {
-        const InputEvent& event = input_.front();
-        InputDevice::Result result = InputDevice::Result::NotMine;
-        inIrq_ = true;
-        try {
-            for (InputDevice* d : inputDevices_) {
-                result = d->accept(event);
-                if (result != InputDevice::Result::NotMine) break;
-            }
-        } catch (...) {
-            inIrq_ = false;
-            throw;
+InputDevice::Result Machine::offer(const InputEvent& event) {
+    FlagScope irq(inIrq_, true);
+    FlagScope flags(interruptsEnabled_, false);
+    idle_.activity();
+    for (InputDevice* d : inputDevices_) {
+        InputDevice::Result result = d->accept(event);
+        if (result != InputDevice::Result::NotMine) return result;
+    }
+    return InputDevice::Result::NotMine;
+}
+
+unsigned Machine::deliverPending() {
+    if (inIrq_ || !interruptsEnabled_) return 0;
+    dropStaleTicks();
+    unsigned delivered = 0;
+    std::array<bool, kChannels> held{};
+    for (;;) {
+        // The oldest event of a channel that is not held back.
+        unsigned next = kChannels;
+        for (unsigned c = 0; c < kChannels; ++c)
+            if (!held[c] && !input_[c].empty() &&
+                (next == kChannels || input_[c].front().order < input_[next].front().order))
+                next = c;
+        if (next == kChannels) break;
+        // The ticks that fell due before it arrived come first.
+        delivered += runTicksUntil(ticksAt(input_[next].front().arrivedUs));
+        const InputEvent event = input_[next].front().event;
+        if (offer(event) == InputDevice::Result::Busy) {
+            held[next] = true;
+            continue;
         }
-        inIrq_ = false;
-        inputBlocked_ = result == InputDevice::Result::Busy;
-        if (inputBlocked_) return;
-        input_.pop_front();
+        input_[next].pop_front();
+        ++delivered;
     }
-    inputBlocked_ = false;
+    return delivered + deliverTicks();
 }
 
-void Machine::deliverTicks() {
-    uint64_t due = ticksElapsed();
-    if (due <= ticksDelivered_) return;
-    uint64_t behind = due - ticksDelivered_;
-    if (behind > kMaxCatchUpTicks) {
-        uint64_t dropped = behind - kMaxCatchUpTicks;
-        if (ticksDropped_) ticksDropped_(dropped);
-        ticksDelivered_ += dropped;
-    }
-    while (ticksDelivered_ < due) {
+void Machine::dropStaleTicks() {
+    // After a long sleep only the last kMaxCatchUpTicks run; the others
+    // are counted for the BIOS.
+    const uint64_t due = ticksElapsed();
+    if (due <= ticksDelivered_ + kMaxCatchUpTicks) return;
+    const uint64_t dropped = due - ticksDelivered_ - kMaxCatchUpTicks;
+    if (ticksDropped_) ticksDropped_(dropped);
+    ticksDelivered_ += dropped;
+}
+
+unsigned Machine::runTicksUntil(uint64_t tick) {
+    tick = std::min(tick, ticksElapsed());
+    unsigned ran = 0;
+    while (ticksDelivered_ < tick) {
         ++ticksDelivered_;
         raiseHardware(0x08);
+        ++ran;
     }
+    return ran;
+}
+
+unsigned Machine::deliverTicks() {
+    dropStaleTicks();
+    return runTicksUntil(ticksElapsed());
 }
 
 bool Machine::timerHooked() const {
     return !(vector(0x08) == defaultInt08_) || !(vector(0x1C) == defaultInt1c_);
 }
 
+uint64_t Machine::waitDeadline(WaitKind kind) const {
+    if (tickDemands_ > 0) return tickTimeUs(ticksDelivered_ + 1);
+    // A resident timer hook gets its ticks, but an idle machine wakes for
+    // them only a couple of times a second and runs the ticks that fell
+    // due in one go (input wakes it at once, and the ticks that fell due
+    // before the input run before it).
+    if (timerHooked()) return tickTimeUs(ticksDelivered_ + kIdleTickBatch);
+    if (kind == WaitKind::TimeSlice) return nowUs() + kTimeSliceNapUs;
+    return std::numeric_limits<uint64_t>::max();
+}
+
 void Machine::waitForInput(WaitKind kind) {
     // A handler of a hardware interrupt cannot wait: nothing could be
     // delivered until it returns.
     if (inIrq_) return;
-    deliverDue();
-    // Input that a device could take is delivered by now; what is left
-    // waits for room (a full keyboard buffer), so sleeping is right then.
-    if (!input_.empty() && !inputBlocked_) return;
+    // The services that wait do so with interrupts enabled (STI), as a
+    // BIOS does; the caller's flag comes back when they return.
+    FlagScope flags(interruptsEnabled_, true);
+    // Something that fell due meanwhile ends the wait before it began:
+    // the caller looks at it first.  Input left queued now waits for room
+    // (a full keyboard buffer), so sleeping is right then.
+    if (deliverDue() > 0) return;
     present();
-    uint64_t now = nowUs();
-    uint64_t deadline = std::numeric_limits<uint64_t>::max();
-    if (tickDemand_ > 0) {
-        deadline = tickTimeUs(ticksDelivered_ + 1);
-    } else if (timerHooked()) {
-        // A resident timer hook gets its ticks, but an idle machine wakes
-        // for them only a couple of times a second and runs the ticks
-        // that fell due in one go (input wakes it at once, and the due
-        // ticks run right after the input is delivered).
-        deadline = tickTimeUs(ticksDelivered_ + kIdleTickBatch);
-    } else if (kind == WaitKind::TimeSlice) {
-        deadline = now + kTimeSliceNapUs;
-    }
-    frontend_.waitForInput(deadline, *this);
+    frontend_.waitForInput(waitDeadline(kind), *this);
     lastPollUs_ = nowUs();
-    deliverInput();
-    deliverTicks();
+    deliverPending();
 }
-
-}  // namespace vpc
-
-namespace vpc {
 
 void Machine::sleep(uint64_t us) {
     if (inIrq_) return;
+    FlagScope flags(interruptsEnabled_, true);
     uint64_t end = nowUs() + us;
     while (nowUs() < end) {
         present();

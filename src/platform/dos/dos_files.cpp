@@ -49,6 +49,9 @@ HostFile::~HostFile() {
 
 DosResult<uint16_t> HostFile::read(uint8_t* dst, uint16_t count) {
     if (access_ == Access::Write) return DosError::AccessDenied;
+    // The position never wraps: a host file larger than DOS can count
+    // ends, for DOS, at the last position it can name.
+    count = uint16_t(std::min<uint32_t>(count, kLastPosition - position_));
     uint16_t done = 0;
     while (done < count) {
         ssize_t n = ::pread(fd_, dst + done, count - done, off_t(position_) + done);
@@ -129,7 +132,10 @@ DosResult<std::shared_ptr<OpenFile>> createHostFile(const std::string& path, Cre
     const mode_t perms = readOnly ? 0444 : 0666;
     const int base = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (mode == CreateMode::New) {
-        int fd = ::open(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, perms);
+        // Programs make their temporary files this way, and those hold
+        // the user's text: nobody else may read them, whatever the umask.
+        const mode_t ownerOnly = readOnly ? 0400 : 0600;
+        int fd = ::open(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, ownerOnly);
         return keepRegular(fd, Access::ReadWrite);
     }
     struct stat st{};

@@ -8,9 +8,11 @@
 //
 // Host files keep a DOS file position of their own (32 bits, as DOS has)
 // and read and write at it with pread/pwrite.  A seek never fails, as in
-// DOS; reading past the end gives 0 bytes.  A file holds at most
-// kMaxFileSize bytes, the largest a DOS 5 disk takes; writing past it is
-// treated as a full disk.
+// DOS; reading past the end gives 0 bytes, and so does reading at the
+// last position 32 bits can name (a host file larger than 4 GiB ends
+// there for DOS; the position never wraps to the start).  A file holds at
+// most kMaxFileSize bytes, the largest a DOS 5 disk takes; writing past
+// it is treated as a full disk.
 #pragma once
 
 #include <array>
@@ -60,6 +62,7 @@ public:
 class HostFile : public OpenFile {
 public:
     static constexpr uint32_t kMaxFileSize = 0x7FFFFFFF;
+    static constexpr uint32_t kLastPosition = 0xFFFFFFFF;
 
     // Takes ownership of `fd`.
     HostFile(int fd, Access access) : fd_(fd), access_(access) {}
@@ -91,7 +94,9 @@ enum class CreateMode {
 };
 // Creates `path` for reading and writing.  `readOnly` gives the file no
 // write permission (the DOS read-only attribute); the handle may still
-// write.  Neither mode creates a file through a symbolic link: New never
+// write.  Truncate makes a new file with the user's umask; New makes it
+// readable by its owner only (programs keep temporary copies of the
+// user's text this way).  Neither mode creates a file through a symbolic link: New never
 // follows one, and Truncate follows a link only to a file that exists.
 DosResult<std::shared_ptr<OpenFile>> createHostFile(const std::string& path, CreateMode mode, bool readOnly);
 

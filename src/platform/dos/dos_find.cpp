@@ -105,12 +105,14 @@ DosError FileSearch::first(Memory& memory, FarPtr dta, const SearchPlace& place,
             ::closedir(d);
         }
     }
+    // Sorted, host names that share a DOS name follow each other, and the
+    // entries are made in the same order: the first usable one of a DOS
+    // name is the last entry made when a later one meets it.
     std::sort(names.begin(), names.end());
 
     Search search;
     for (const auto& [dos, host] : names) {
-        bool seen = std::any_of(search.entries.begin(), search.entries.end(),
-                                [&](const DirEntry& e) { return e.name == dos; });
+        const bool seen = !search.entries.empty() && search.entries.back().name == dos;
         std::string path = place.directory + "/" + host;
         struct stat st{};
         if (seen || ::stat(path.c_str(), &st) != 0) continue;

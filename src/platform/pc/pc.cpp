@@ -1,6 +1,7 @@
 // Assembles the virtual PC; see pc.h.  The order is a PC's boot order:
 // the BIOS (keyboard, timer, video) first, then the timer chip, then DOS
-// and the drivers DOS would load, each hooking what it needs.
+// and the drivers DOS would load, each hooking what it needs, and last
+// the multitasking host around the DOS box.
 #include "platform/pc/pc.h"
 
 #include "platform/bios/keyboard.h"
@@ -9,6 +10,7 @@
 #include "platform/ems/ems.h"
 #include "platform/host/clipboard.h"
 #include "platform/mouse_driver/mouse_driver.h"
+#include "platform/multiplex/desqview.h"
 #include "platform/multiplex/multiplex.h"
 #include "platform/pit/pit.h"
 #include "platform/video/video.h"
@@ -39,6 +41,10 @@ Pc::Pc(Frontend& frontend, Settings settings)
     clipboard_ = std::make_unique<host::HostClipboard>(&frontend);
     multiplex_ = std::make_unique<Multiplex>(machine_, *clipboard_, s.windowsServices);
     multiplex_->install();
+    if (s.desqview) {
+        desqview_ = std::make_unique<Desqview>(machine_);
+        desqview_->install();
+    }
 }
 
 Pc::~Pc() = default;

@@ -20,6 +20,7 @@ class Dos;
 class MouseDriver;
 class Ems;
 class Multiplex;
+class Desqview;
 namespace host {
 class HostClipboard;
 }
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Ems> ems_;
     std::unique_ptr<host::HostClipboard> clipboard_;
     std::unique_ptr<Multiplex> multiplex_;
+    std::unique_ptr<Desqview> desqview_;   // only with the setting
 };
 
 }  // namespace vpc

@@ -24,17 +24,13 @@ constexpr uint8_t kBootRefreshCount = 18;
 
 }  // namespace
 
-Pit::Pit(Machine& machine) : machine_(machine) {
+Pit::Pit(Machine& machine) : machine_(machine), ticks_(machine) {
     channels_[0].program(kBootChannel0);
     channels_[0].writeCount(0, 0);
     channels_[0].writeCount(0, 0);
     channels_[1].program(kBootChannel1);
     channels_[1].writeCount(kBootRefreshCount, 0);
     channels_[kSpeakerChannel].setGate(false, 0);
-}
-
-Pit::~Pit() {
-    if (toneHz_ != 0) machine_.demandTicks(false);
 }
 
 void Pit::install() {
@@ -106,7 +102,10 @@ void Pit::updateTone() {
         hz = unsigned((Machine::kPitHz + d / 2) / d);
     }
     if (hz == toneHz_) return;
-    if ((hz != 0) != (toneHz_ != 0)) machine_.demandTicks(hz != 0);
+    if (hz != 0)
+        ticks_.hold();
+    else
+        ticks_.release();
     toneHz_ = hz;
     machine_.frontend().setTone(hz);
 }

@@ -6,8 +6,8 @@
 // rate generator (modes 3 or 2), the frontend is told to sound
 // 1,193,182 / divisor Hz.  The frontend hears only changes: a tone that
 // starts, a new frequency, silence.  While the speaker sounds the device
-// holds a tick demand on the machine, so a program that times its beep by
-// the timer tick keeps getting ticks while it sleeps.
+// holds a TickDemand, so a program that times its beep by the timer tick
+// keeps getting ticks while it sleeps.
 //
 // Channel 0 accepts control words and counts, and reads back a count that
 // runs with the clock, but the machine's tick stays at 18.2 Hz whatever
@@ -46,7 +46,6 @@ inline constexpr uint8_t kOut2 = 0x20;         // read only: channel 2 output
 class Pit : public PortDevice {
 public:
     explicit Pit(Machine& machine);
-    ~Pit() override;
     Pit(const Pit&) = delete;
     Pit& operator=(const Pit&) = delete;
 
@@ -69,6 +68,7 @@ private:
     uint8_t speakerPort_ = 0;
     bool refresh_ = false;
     unsigned toneHz_ = 0;
+    TickDemand ticks_;   // held while a tone sounds
 };
 
 }  // namespace vpc

@@ -90,6 +90,7 @@ ScreenView Video::view() {
     v.cursorVisible = (cursorStart & vga::crtc::kCursorOff) == 0 && cell < unsigned(v.cols * v.rows) &&
                       v.cursorStart <= v.cursorEnd && v.cursorStart < v.cellHeight;
 
+    v.monochrome = mode.mono;
     v.blink = adapter_ == Adapter::Cga ? (regs_.modeControl & vga::mode_control::kBlink) != 0 : regs_.ac.blink();
     v.fontRam = planes_.fontRam();
     vga::char_gen::ShownMaps maps = vga::char_gen::decodeMapSelect(regs_.seq.charMapSelect());

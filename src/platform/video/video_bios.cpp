@@ -14,6 +14,8 @@ namespace vpc::vga {
 namespace {
 
 constexpr uint8_t kKeepMemory = 0x80;        // AL bit 7 of function 00h
+constexpr uint8_t kColourMode = 3;           // the mode a PC starts in
+constexpr uint8_t kMonoMode = 7;
 constexpr uint8_t kPalette = 0x30;           // CGA palette register value of the text modes
 
 // Equipment word bits 4-5: the initial video mode.
@@ -38,8 +40,8 @@ std::string functionName(const Regs& r) {
 
 VideoBios::VideoBios(Machine& machine, Adapter adapter, VgaRegisters& regs, VideoPlanes& planes,
                      const RomFont& rom)
-    : machine_(machine), adapter_(adapter), regs_(regs), planes_(planes), rom_(rom),
-      mode_(*findTextMode(3)) {}
+    : machine_(machine), adapter_(adapter), monoDisplay_(machine.settings().monochrome), regs_(regs),
+      planes_(planes), rom_(rom), mode_(*findTextMode(3)) {}
 
 uint8_t VideoBios::bda8(uint16_t offset) const { return machine_.memory().read8(memory_map::bda(offset)); }
 uint16_t VideoBios::bda16(uint16_t offset) const { return machine_.memory().read16(memory_map::bda(offset)); }
@@ -53,9 +55,10 @@ void VideoBios::install() {
     machine_.setVector(0x10, machine_.defineNative(FarPtr(video_rom::kSeg, video_rom::kInt10Entry),
                                                    [this](Regs& r) { handle(r); }));
     uint16_t equipment = bda16(bda::kEquipment);
-    setBda16(bda::kEquipment, uint16_t((equipment & ~kEquipmentVideoMask) | kEquipmentColour80));
+    setBda16(bda::kEquipment, uint16_t((equipment & ~kEquipmentVideoMask) |
+                                       (monoDisplay_ ? kEquipmentMono80 : kEquipmentColour80)));
     if (egaOrVga()) initEgaVgaDataArea();
-    setMode(3, true);
+    setMode(monoDisplay_ ? kMonoMode : kColourMode, true);
 }
 
 void VideoBios::uninstall() { machine_.removeNative(FarPtr(video_rom::kSeg, video_rom::kInt10Entry)); }
@@ -105,6 +108,8 @@ void VideoBios::handle(Regs& r) {
 }
 
 bool VideoBios::setMode(uint8_t number, bool clear) {
+    // A monochrome display adapter knows one mode.
+    if (monoDisplay_ && !egaOrVga()) number = kMonoMode;
     std::optional<TextMode> found = findTextMode(number);
     if (!found) return false;
     mode_ = *found;

@@ -1,6 +1,14 @@
 // The video BIOS: INT 10h for the text modes, the BIOS data area's video
 // fields, and the ROM fonts in the video ROM segment.
 //
+// The display is colour unless the settings say monochrome: the PC then
+// starts in mode 7 (text memory at B000h, CRT controller at 3B4h, the
+// equipment word saying monochrome), an EGA/VGA BIOS reports the
+// monochrome display in its data area and its switch settings, and a
+// CGA-class adapter is a monochrome display adapter, which has mode 7
+// only (a request for another mode sets mode 7, as a PC BIOS does when
+// the equipment word says monochrome).
+//
 // Which functions answer depends on the adapter, as on a PC: a CGA BIOS
 // knows nothing of the EGA/VGA functions (blink switch 1003h, character
 // generator 11h, EGA information 12h, display combination 1A00h) and
@@ -39,7 +47,7 @@ public:
     VideoBios(Machine& machine, Adapter adapter, VgaRegisters& regs, VideoPlanes& planes, const RomFont& rom);
 
     // Writes the ROM segment, points INT 10h at the BIOS, fills the data
-    // area and sets mode 3.
+    // area and sets mode 3, or mode 7 on a monochrome display.
     void install();
     // Removes the INT 10h entry point (the vector is left as it is).
     void uninstall();
@@ -92,6 +100,7 @@ private:
 
     Machine& machine_;
     Adapter adapter_;
+    bool monoDisplay_;
     VgaRegisters& regs_;
     VideoPlanes& planes_;
     const RomFont& rom_;

@@ -10,11 +10,17 @@ namespace vpc::vga {
 namespace {
 
 // Data-area bytes 0087h-0089h as an EGA/VGA BIOS leaves them: 256 KiB,
-// colour display, cursor emulation on; switches 9 (enhanced colour
-// display, 80x25); on VGA: VGA active, 400 scan lines, display switching.
+// cursor emulation on, with a colour display switches 9 (enhanced colour
+// display, 80x25), with a monochrome one bit 1 of the information byte
+// and switches Bh (monochrome display as the primary); on VGA: VGA
+// active, 400 scan lines, display switching, and bit 2 with a monochrome
+// display.
 constexpr uint8_t kEgaInfo = 0x60;
+constexpr uint8_t kEgaInfoMonoDisplay = 0x02;
 constexpr uint8_t kEgaSwitches = 0xF9;
+constexpr uint8_t kEgaSwitchesMono = 0xFB;
 constexpr uint8_t kVgaFlags = 0x51;
+constexpr uint8_t kVgaFlagMonoDisplay = 0x04;
 
 constexpr uint8_t kToggleBlink = 0x03;
 constexpr uint8_t kMemory256K = 0x03;
@@ -25,9 +31,10 @@ constexpr uint8_t kVgaMonoDisplay = 0x07;
 }  // namespace
 
 void VideoBios::initEgaVgaDataArea() {
-    setBda8(bda::kEgaInfo, kEgaInfo);
-    setBda8(bda::kEgaSwitches, kEgaSwitches);
-    setBda8(bda::kVgaFlags, adapter_ == Adapter::Vga ? kVgaFlags : 0);
+    setBda8(bda::kEgaInfo, monoDisplay_ ? kEgaInfo | kEgaInfoMonoDisplay : kEgaInfo);
+    setBda8(bda::kEgaSwitches, monoDisplay_ ? kEgaSwitchesMono : kEgaSwitches);
+    const uint8_t vgaFlags = monoDisplay_ ? kVgaFlags | kVgaFlagMonoDisplay : kVgaFlags;
+    setBda8(bda::kVgaFlags, adapter_ == Adapter::Vga ? vgaFlags : 0);
 }
 
 void VideoBios::paletteFunction(Regs& r) {

@@ -45,9 +45,13 @@ struct Cursor {
         return Cursor{order, From::Place, {key, 0}, From::Place, {key, std::numeric_limits<int64_t>::max()}};
     }
     // At a record number in record order: NEXT reads the first record
-    // numbered >= it, PREVIOUS the last <= it.
+    // numbered >= it, PREVIOUS the last <= it (at the ends of the number
+    // range: from the first or the last record, never past the range).
     static Cursor atRecord(int64_t recno) {
-        return Cursor{kRecordOrder, From::Place, {"", recno - 1}, From::Place, {"", recno + 1}};
+        Cursor c = start(kRecordOrder);
+        if (recno > std::numeric_limits<int64_t>::min()) c.nextFrom = From::Place, c.nextAfter = {"", recno - 1};
+        if (recno < std::numeric_limits<int64_t>::max()) c.prevFrom = From::Place, c.prevBefore = {"", recno + 1};
+        return c;
     }
     // Past the last record: NEXT is at the end, PREVIOUS reads the last.
     static Cursor afterLast(int order) { return Cursor{order, From::Nowhere, {}, From::Edge, {}}; }

@@ -15,7 +15,9 @@ namespace rt {
 namespace err = bind::err;
 
 DataFile::DataFile(vpc::Memory& memory, DataFileDecl decl, DataFileContext& context)
-    : m_(memory), decl_(std::move(decl)), res_(ResolvedDecl::resolve(decl_)), ctx_(context) {}
+    : m_(memory), decl_(std::move(decl)), res_(ResolvedDecl::resolve(decl_)), ctx_(context), busy_([this] {
+          if (ctx_.whileWaiting) ctx_.whileWaiting();
+      }) {}
 
 DataFile::~DataFile() { close(); }
 
@@ -44,9 +46,14 @@ int DataFile::fail(int code, std::string detail) {
 
 // Runs one operation, turning the database's failures into error codes.
 // A failure that closed the connection (a rebuild that failed after
-// closing the old file) leaves the file closed.
+// closing the old file) leaves the file closed.  An operation asked for
+// while this file waits for another program (by what the machine runs
+// meanwhile) is refused: its connection is inside a statement.
 template <class F>
 int DataFile::guarded(F&& body) {
+    // The database is in the middle of a statement on this file's connection.
+    if (busy_.inWhileWaiting())
+        return fail(err::RecordNotAvailable, decl_.fileName + " is waiting for another program");
     int code;
     try {
         code = body();
@@ -87,8 +94,23 @@ int DataFile::resolvePath(bool mustExist) {
 
 sqlite::Connection DataFile::connect() {
     sqlite::Connection c = sqlite::Connection::open(path_);
+    c.setBusyWait(&busy_);
     format::registerKeyFunction(c, res_, decl_.record.size);
     return c;
+}
+
+void DataFile::useJournal(sqlite::Connection& c) {
+    journal_ = format::useDurableJournal(c);
+    c.exec("PRAGMA synchronous=FULL");
+    holds_.setSync(lightSync());
+}
+
+sqlite::Sync DataFile::lightSync() const {
+    return journal_ == format::Journal::WriteAheadLog ? sqlite::Sync::Light : sqlite::Sync::Full;
+}
+
+void DataFile::countWrite() {
+    if (!counted_) format::countWriter(db_, +1);
 }
 
 int DataFile::openFile(OpenMode mode) {
@@ -96,14 +118,29 @@ int DataFile::openFile(OpenMode mode) {
     OpenLock lock;
     if (lock.acquire(path_, mode == OpenMode::Exclusive ? OpenLock::Mode::Exclusive : OpenLock::Mode::Shared))
         return fail(err::AccessDenied, decl_.fileName + " is in use by another program");
+    busy_.start();
+    if (lock.join([this] { return busy_.keepWaiting(); }))
+        return fail(err::AccessDenied, decl_.fileName + " is being opened by another program");
     sqlite::Connection c = connect();
-    format::CheckResult check = format::check(c, decl_, res_);
+    // A start: the first opening while nobody else has the file open.
+    // Alone, nobody else opens it until share() below, so whoever the
+    // clean-close mark counts has ended without closing it.
+    const bool start = lock.alone();
+    const bool unclean = start && !format::closedCleanly(c);
+    format::CheckResult check = format::check(c, decl_, res_, unclean ? format::Depth::Full : format::Depth::Quick);
     if (check.code) return fail(check.code, check.detail);
-    if (c.text("PRAGMA journal_mode") != "wal") c.text("PRAGMA journal_mode=WAL");
-    c.exec("PRAGMA synchronous=FULL");
+    useJournal(c);
+    if (unclean) {
+        sqlite::Transaction t(c, lightSync());   // lost in a crash, it only means another full check
+        format::markVerified(c);
+        t.commit();
+    }
+    if (start) holds_.freeUnprovable(c);
+    lock.share();
     db_ = std::move(c);
     lock_ = std::move(lock);
     mode_ = mode;
+    counted_ = false;
     cursor_ = Cursor::start(Cursor::kRecordOrder);
     current_ = 0;
     return ok();
@@ -125,6 +162,13 @@ int DataFile::close() {
     if (!isOpen()) return ok();
     int code = guarded([&] {
         holds_.release(db_);
+        if (counted_) {
+            // This opening closes cleanly: its count leaves the mark.
+            sqlite::Transaction t(db_, lightSync());
+            format::countWriter(db_, -1);
+            t.commit();
+            counted_ = false;
+        }
         return ok();
     });
     dropConnection();
@@ -153,7 +197,8 @@ int DataFile::rebuildKeys() {
             holds_.release(db_);
             format::rebuild(path_, db_, decl_, res_);   // closes db_
             db_ = connect();
-            db_.exec("PRAGMA synchronous=FULL");
+            useJournal(db_);
+            counted_ = false;   // the new file's mark counts nobody
             cursor_ = Cursor::start(Cursor::kRecordOrder);
             current_ = 0;
             return ok();
@@ -163,7 +208,7 @@ int DataFile::rebuildKeys() {
         if (lock.acquire(path_, OpenLock::Mode::Exclusive))
             return fail(err::AccessDenied, decl_.fileName + " is in use by another program");
         sqlite::Connection c = connect();
-        format::CheckResult check = format::check(c, decl_, res_);
+        format::CheckResult check = format::check(c, decl_, res_, format::Depth::Full);
         if (check.code && check.code != err::KeysMustBeRebuilt) return fail(check.code, check.detail);
         format::rebuild(path_, c, decl_, res_);
         return ok();
@@ -310,7 +355,10 @@ int DataFile::skip(int64_t count) {
     if (count == 0) return ok();
     return guarded([&] {
         const bool forward = count > 0;
-        std::optional<Place> p = locate(forward, (forward ? count : -count) - 1);
+        // Records passed over before the one the cursor lands on (written
+        // so that no count overflows).
+        const int64_t before = forward ? count - 1 : -(count + 1);
+        std::optional<Place> p = locate(forward, before);
         if (p)
             cursor_ = Cursor::on(cursor_.order, *p);
         else
@@ -384,15 +432,19 @@ int DataFile::add() {
         params += decl_.memo ? ", ?" + std::to_string(3 + res_.keys.size()) : ", NULL";
 
         sqlite::Transaction t(db_);
+        countWrite();
         // The counter never goes back, so a deleted record's number is never given again.
-        const int64_t recno = format::nextRecordNumber(db_);
+        const std::optional<int64_t> recno = format::nextRecordNumber(db_);
+        if (!recno) return fail(err::InvalidFileFormat, "no record number is left in " + decl_.fileName +
+                                                            ": its record counter is damaged");
         sqlite::Statement ins(db_, "INSERT INTO records(" + cols + ") VALUES (" + params + ")");
-        ins.bind(1, recno);
+        ins.bind(1, *recno);
         bindRow(ins, 2, image, memo);
         ins.step();
-        format::setNextRecordNumber(db_, recno + 1);
+        format::setNextRecordNumber(db_, *recno);
         t.commit();
-        current_ = recno;
+        counted_ = true;
+        current_ = *recno;
         return ok();
     });
 }
@@ -416,7 +468,9 @@ int DataFile::rewrite() {
         up.step();
         if (db_.changes() == 0) return fail(err::RecordNotFound, "record " + std::to_string(current_) + " is gone");
         holds_.dropWithin(db_);
+        countWrite();
         t.commit();
+        counted_ = true;
         holds_.dropped();
         return ok();
     });
@@ -437,7 +491,9 @@ int DataFile::remove() {
         unhold.bind(1, current_);
         unhold.step();
         holds_.dropWithin(db_);
+        countWrite();
         t.commit();
+        counted_ = true;
         holds_.dropped();
         current_ = 0;
         return ok();

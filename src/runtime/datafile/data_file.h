@@ -18,12 +18,18 @@
 // rewrite and remove (the current record).  Each is one transaction with
 // full synchronisation: a killed program leaves the file as it was before
 // or after the change.  A change that would give a unique key a value
-// another record has fails with DuplicateKey and changes nothing.
+// another record has fails with DuplicateKey and changes nothing.  Holds
+// are written without waiting for the disk where the journal allows it.
 //
 // Opening: exclusive or shared (open_lock.h).  Opening checks the file
 // (file_format.h): KeysMustBeRebuilt when the keys do not match the
-// records or the declaration's keys; the file is then not open, and
-// rebuildKeys() repairs it.  An operation on a closed file opens it first
+// records or the declaration's keys, or the file holds what this program
+// does not make; the file is then not open, and rebuildKeys() repairs it.
+// Opening checks quickly (no pass over every record); the first opening
+// while no other program has the file open is a start, which checks fully
+// when an opening that wrote has not closed the file since (the
+// clean-close mark, file_format.h), and where holds of holders that are
+// not provably live processes end.  An operation on a closed file opens it first
 // in the context's on-demand mode (or reports FileNotOpen when the
 // context does not allow that).
 #pragma once
@@ -35,8 +41,10 @@
 #include <string_view>
 
 #include "platform/core/memory.h"
+#include "runtime/datafile/busy_wait.h"
 #include "runtime/datafile/cursor.h"
 #include "runtime/datafile/declaration.h"
+#include "runtime/datafile/file_format.h"
 #include "runtime/datafile/holds.h"
 #include "runtime/datafile/open_lock.h"
 #include "runtime/datafile/sqlite_db.h"
@@ -64,6 +72,9 @@ struct DataFileContext {
     // operation's result), so the runtime's error code follows each file
     // operation without its callers copying it.
     std::function<void(int code, std::string_view text)> onResult;
+    // Called every few milliseconds while an operation waits for another
+    // program (busy_wait.h): the runtime keeps the machine going there.
+    std::function<void()> whileWaiting;
 };
 
 class DataFile {
@@ -77,6 +88,9 @@ public:
     bool isOpen() const { return bool(db_); }
     OpenMode mode() const { return mode_; }
     const std::string& hostPath() const { return path_; }
+    // How the open file keeps its transactions whole (write-ahead log,
+    // or a rollback journal where the file system cannot share the log).
+    format::Journal journal() const { return journal_; }
 
     int error() const { return error_; }
     const std::string& errorDetail() const { return detail_; }
@@ -133,6 +147,12 @@ private:
     int badKey(size_t key);
     int resolvePath(bool mustExist);
     sqlite::Connection connect();
+    void useJournal(sqlite::Connection& c);
+    // How writes that mean nothing after a crash are synchronised.
+    sqlite::Sync lightSync() const;
+    // Inside a write transaction: the first write of this opening joins
+    // the clean-close mark's count.
+    void countWrite();
     int openFile(OpenMode mode);
     void dropConnection();
     int64_t now() const;
@@ -151,9 +171,12 @@ private:
     DataFileContext& ctx_;
 
     std::string path_;
+    BusyWait busy_;                   // before db_, whose busy handler uses it
     OpenLock lock_;
     sqlite::Connection db_;
     OpenMode mode_ = OpenMode::Exclusive;
+    format::Journal journal_ = format::Journal::WriteAheadLog;
+    bool counted_ = false;            // this opening has written: the mark counts it
     Holds holds_;
     Cursor cursor_;
     int64_t current_ = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <unistd.h>
 
@@ -56,14 +57,28 @@ std::string indexSql(const std::string& schema, size_t key, const KeyLayout& k) 
                     : "CREATE INDEX " + schema + indexName(key) + " ON records(" + col + ", recno)";
 }
 
-std::string tablesSql(const std::string& schema, const ResolvedDecl& r) {
+// The statements that make the tables, each in the form the database
+// keeps it (`schema` is "" or "fresh."), by table name.
+std::vector<std::pair<std::string, std::string>> tableStatements(const std::string& schema, const ResolvedDecl& r) {
     std::string keys;
     for (size_t i = 0; i < r.keys.size(); ++i) keys += keyColumn(i) + " BLOB NOT NULL, ";
-    return "CREATE TABLE " + schema + "meta(name TEXT PRIMARY KEY, value NOT NULL);"
-           "CREATE TABLE " + schema + "records(recno INTEGER PRIMARY KEY, rec BLOB NOT NULL, " + keys + "memo BLOB);"
-           "CREATE TABLE " + schema + "holds(recno INTEGER PRIMARY KEY, owner TEXT NOT NULL, pid INTEGER NOT NULL,"
-           " since INTEGER NOT NULL);";
+    return {
+        {"meta", "CREATE TABLE " + schema + "meta(name TEXT PRIMARY KEY, value NOT NULL)"},
+        {"records", "CREATE TABLE " + schema + "records(recno INTEGER PRIMARY KEY, rec BLOB NOT NULL, " + keys +
+                        "memo BLOB)"},
+        {"holds", "CREATE TABLE " + schema + "holds(recno INTEGER PRIMARY KEY, owner TEXT NOT NULL, pid INTEGER NOT NULL,"
+                  " since INTEGER NOT NULL)"},
+    };
 }
+
+std::string tablesSql(const std::string& schema, const ResolvedDecl& r) {
+    std::string sql;
+    for (const auto& table : tableStatements(schema, r)) sql += table.second + ";";
+    return sql;
+}
+
+// The index the database makes for the meta table's primary key.
+constexpr const char* kMetaKeyIndex = "sqlite_autoindex_meta_1";
 
 std::string indexesSql(const std::string& schema, const ResolvedDecl& r) {
     std::string sql;
@@ -75,7 +90,7 @@ void insertMeta(sqlite::Connection& c, const std::string& schema, const DataFile
                 int64_t nextRecno) {
     sqlite::Statement s(c, "INSERT INTO " + schema + "meta(name, value) VALUES ('format', ?1), ('file', ?2),"
                         " ('prefix', ?3), ('record_size', ?4), ('memo_size', ?5), ('layout', ?6), ('keys', ?7),"
-                        " ('next_recno', ?8)");
+                        " ('next_recno', ?8), ('unclosed', 0)");
     s.bindText(1, kFormatName).bindText(2, d.fileName).bindText(3, d.prefix).bind(4, d.record.size);
     s.bind(5, d.memo ? d.memo->size : 0).bindText(6, r.layoutPrint).bindText(7, r.keyPrint).bind(8, nextRecno);
     s.step();
@@ -101,11 +116,11 @@ void discard(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
-// A new file is left in write-ahead-log mode, with its log folded in and
-// removed, before it takes the data file's place.
+// A new file is left in its lasting journal mode, with its log folded in
+// and removed, before it takes the data file's place.
 void finishNewFile(const std::string& tmp) {
     sqlite::Connection c = sqlite::Connection::open(tmp);
-    c.text("PRAGMA journal_mode=WAL");
+    useDurableJournal(c);
     c.close();
 }
 
@@ -152,9 +167,12 @@ bool recordsReadable(sqlite::Connection& c) {
     }
 }
 
-std::string structureProblem(sqlite::Connection& c) {
+// The database's own check of its pages: the quick one (every page and
+// record readable and in order) or the full one (also every index entry
+// against its row).
+std::string structureProblem(sqlite::Connection& c, Depth depth) {
     try {
-        sqlite::Statement s(c, "PRAGMA integrity_check(3)");
+        sqlite::Statement s(c, depth == Depth::Full ? "PRAGMA integrity_check(3)" : "PRAGMA quick_check(3)");
         std::string report;
         while (s.step()) {
             std::string line = s.text(0);
@@ -178,18 +196,43 @@ int64_t damagedImages(sqlite::Connection& c, const DataFileDecl& d) {
     return s.step() ? s.integer(0) : 0;
 }
 
-CheckResult keysProblem(sqlite::Connection& c, const ResolvedDecl& r) {
-    std::map<std::string, std::string> indexes;
-    {
-        sqlite::Statement s(c, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'");
-        while (s.step()) indexes[s.text(0)] = s.text(1);
+// Whether the database's schema holds exactly the tables and indexes this
+// program makes, each as it makes it.  Anything else (a trigger, a view,
+// another table or index, a table altered) could change what the
+// program's writes do, so the file is not opened with it; a rebuild,
+// which copies the records into a new file, leaves it behind.
+CheckResult schemaProblem(sqlite::Connection& c, const ResolvedDecl& r) {
+    struct Object {
+        std::string type, sql;   // sql empty: the database makes it
+        bool seen = false;
+    };
+    std::map<std::string, Object> ours;
+    for (const auto& [name, sql] : tableStatements("", r)) ours[name] = {"table", sql};
+    ours[kMetaKeyIndex] = {"index", ""};
+    for (size_t i = 0; i < r.keys.size(); ++i) ours[indexName(i)] = {"index", indexSql("", i, r.keys[i])};
+
+    sqlite::Statement s(c, "SELECT type, name, coalesce(sql, '') FROM sqlite_master");
+    while (s.step()) {
+        const std::string type = s.text(0), name = s.text(1), sql = s.text(2);
+        auto it = ours.find(name);
+        if (it == ours.end() || it->second.seen) {
+            if (type == "index" && name.rfind("key", 0) == 0)
+                return {err::KeysMustBeRebuilt, "the file has an index " + name + " that no key declares"};
+            return {err::KeysMustBeRebuilt, "the file holds a " + type + " " + name + " that is not this program's"};
+        }
+        it->second.seen = true;
+        if (it->second.type != type || it->second.sql != sql) {
+            if (type == "index") return {err::KeysMustBeRebuilt, "the index " + name + " is damaged"};
+            return {err::KeysMustBeRebuilt, "the " + type + " " + name + " is not as this program makes it"};
+        }
     }
-    if (indexes.size() != r.keys.size()) return {err::KeysMustBeRebuilt, "the key indexes are incomplete"};
-    for (size_t i = 0; i < r.keys.size(); ++i) {
-        auto it = indexes.find(indexName(i));
-        if (it == indexes.end() || it->second != indexSql("", i, r.keys[i]))
-            return {err::KeysMustBeRebuilt, "the index of key " + std::to_string(i + 1) + " is damaged"};
-    }
+    for (const auto& [name, object] : ours)
+        if (!object.seen) return {err::KeysMustBeRebuilt, "the " + object.type + " " + name + " is missing"};
+    return {};
+}
+
+// Whether every record's key values are what its image gives.
+CheckResult keyValuesProblem(sqlite::Connection& c, const ResolvedDecl& r) {
     if (r.keys.empty()) return {};
     std::string differ;
     for (size_t i = 0; i < r.keys.size(); ++i)
@@ -210,15 +253,31 @@ std::vector<std::string> columns(sqlite::Connection& c, const std::string& table
 
 std::string keyColumn(size_t key) { return "k" + std::to_string(key + 1); }
 
-int64_t nextRecordNumber(sqlite::Connection& c, const std::string& schema) {
-    return c.integer("SELECT max(coalesce((SELECT CAST(value AS INTEGER) FROM " + schema +
-                     "meta WHERE name = 'next_recno'), 1), coalesce((SELECT max(recno) FROM " + schema +
-                     "records), 0) + 1)");
+Journal useDurableJournal(sqlite::Connection& c) {
+    if (c.text("PRAGMA journal_mode") == "wal" || c.text("PRAGMA journal_mode=WAL") == "wal")
+        return Journal::WriteAheadLog;
+    // The file system cannot share the log's index (or another program
+    // has the file open with a rollback journal): the rollback journal,
+    // stated rather than assumed, since the other modes would not keep a
+    // transaction whole.
+    const std::string mode = c.text("PRAGMA journal_mode=DELETE");
+    if (mode == "delete") return Journal::Rollback;
+    throw sqlite::Failure{SQLITE_IOERR, "the file cannot keep a journal (its mode stays " + mode + ")"};
 }
 
-void setNextRecordNumber(sqlite::Connection& c, int64_t next) {
+std::optional<int64_t> nextRecordNumber(sqlite::Connection& c, const std::string& schema) {
+    // A counter that is no number counts as none; one past the 64-bit
+    // range reads as the largest number.
+    const int64_t counter =
+        c.integer("SELECT coalesce((SELECT CAST(value AS INTEGER) FROM " + schema + "meta WHERE name = 'next_recno'), 1)");
+    const int64_t highest = c.integer("SELECT coalesce(max(recno), 0) FROM " + schema + "records");
+    if (highest == std::numeric_limits<int64_t>::max()) return std::nullopt;
+    return std::max({counter, highest + 1, int64_t(1)});
+}
+
+void setNextRecordNumber(sqlite::Connection& c, int64_t used) {
     sqlite::Statement s(c, "INSERT OR REPLACE INTO meta(name, value) VALUES ('next_recno', ?1)");
-    s.bind(1, next);
+    s.bind(1, used < std::numeric_limits<int64_t>::max() ? used + 1 : used);
     s.step();
 }
 
@@ -230,7 +289,26 @@ void registerKeyFunction(sqlite::Connection& c, const ResolvedDecl& decl, uint16
     if (rc != SQLITE_OK) c.fail(rc);   // SQLite has called the destructor already
 }
 
-CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r) {
+bool closedCleanly(sqlite::Connection& c) {
+    try {
+        return c.text("SELECT CAST(value AS TEXT) FROM meta WHERE name = 'unclosed'") == "0";
+    } catch (const sqlite::Failure&) {
+        return false;   // no data file at all: the check will say so
+    }
+}
+
+void countWriter(sqlite::Connection& c, int change) {
+    sqlite::Statement s(c, "INSERT OR REPLACE INTO meta(name, value) VALUES ('unclosed', coalesce((SELECT"
+                           " CAST(value AS INTEGER) FROM meta WHERE name = 'unclosed'), 1) + ?1)");
+    s.bind(1, change);
+    s.step();
+}
+
+void markVerified(sqlite::Connection& c) {
+    c.exec("INSERT OR REPLACE INTO meta(name, value) VALUES ('unclosed', 0)");
+}
+
+CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDecl& r, Depth depth) {
     std::map<std::string, std::string> meta;
     try {
         meta = readMeta(c);
@@ -242,7 +320,7 @@ CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDe
         return {err::InvalidRecord, "the file's record is declared as " + meta["layout"] + ", the program's as " +
                                         r.layoutPrint};
 
-    std::string problem = structureProblem(c);
+    std::string problem = structureProblem(c, depth);
     if (!problem.empty()) {
         if (recordsReadable(c)) return {err::KeysMustBeRebuilt, "damaged: " + problem};
         return {err::InvalidFileFormat, "damaged records: " + problem};
@@ -251,15 +329,12 @@ CheckResult check(sqlite::Connection& c, const DataFileDecl& d, const ResolvedDe
     std::vector<std::string> cols = columns(c, "records");
     auto has = [&cols](const char* n) { return std::find(cols.begin(), cols.end(), n) != cols.end(); };
     if (!has("recno") || !has("rec") || !has("memo")) return {err::InvalidFileFormat, "the record table is damaged"};
-    if (damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
+    // (Each record's image is checked again whenever it is read.)
+    if (depth == Depth::Full && damagedImages(c, d) != 0) return {err::InvalidFileFormat, "records of the wrong size"};
 
     if (meta["keys"] != r.keyPrint) return {err::KeysMustBeRebuilt, "the keys are declared differently"};
-    std::vector<std::string> expected = {"recno", "rec"};
-    for (size_t i = 0; i < r.keys.size(); ++i) expected.push_back(keyColumn(i));
-    expected.push_back("memo");
-    if (cols != expected || columns(c, "holds").empty())
-        return {err::KeysMustBeRebuilt, "the key columns are damaged"};
-    return keysProblem(c, r);
+    if (CheckResult schema = schemaProblem(c, r); schema.code) return schema;
+    return depth == Depth::Full ? keyValuesProblem(c, r) : CheckResult{};
 }
 
 void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedDecl& r) {
@@ -296,7 +371,7 @@ void rebuild(const std::string& path, sqlite::Connection& old, const DataFileDec
         old.exec("PRAGMA fresh.synchronous=FULL");
         sqlite::Transaction t(old);
         old.exec(tablesSql("fresh.", r));
-        insertMeta(old, "fresh.", d, r, nextRecordNumber(old, "main."));
+        insertMeta(old, "fresh.", d, r, nextRecordNumber(old, "main.").value_or(std::numeric_limits<int64_t>::max()));
         std::string cols = "recno, rec, ", values = "recno, rec, ";
         for (size_t i = 0; i < r.keys.size(); ++i) {
             cols += keyColumn(i) + ", ";

@@ -14,6 +14,7 @@ OpenLock& OpenLock::operator=(OpenLock&& other) noexcept {
     if (this != &other) {
         release();
         fd_ = other.fd_;
+        present_ = other.present_;
         other.fd_ = -1;
     }
     return *this;
@@ -38,9 +39,45 @@ int OpenLock::acquire(const std::string& path, Mode mode) {
     return bind::err::Ok;
 }
 
+bool OpenLock::lockFirstByte(short type) {
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    int rc;
+    do {
+        rc = ::fcntl(fd_, F_OFD_SETLK, &fl);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+int OpenLock::join(const std::function<bool()>& keepWaiting) {
+    if (fd_ < 0) return bind::err::AccessDenied;
+    // A lock file opened for reading only cannot be locked alone, but it
+    // can be shared.
+    while (!lockFirstByte(F_RDLCK)) {
+        if (errno != EAGAIN && errno != EACCES) return bind::err::AccessDenied;
+        if (!keepWaiting()) return bind::err::AccessDenied;
+    }
+    present_ = true;
+    return bind::err::Ok;
+}
+
+bool OpenLock::alone() {
+    // Changing a lock this description holds is one step: when it cannot
+    // be had, the shared lock stays as it was.
+    return present_ && lockFirstByte(F_WRLCK);
+}
+
+void OpenLock::share() {
+    if (present_) lockFirstByte(F_RDLCK);
+}
+
 void OpenLock::release() {
-    if (fd_ >= 0) ::close(fd_);   // closing drops the lock
+    if (fd_ >= 0) ::close(fd_);   // closing drops both locks
     fd_ = -1;
+    present_ = false;
 }
 
 }  // namespace rt

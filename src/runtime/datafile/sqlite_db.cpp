@@ -83,6 +83,17 @@ std::string Connection::text(const std::string& sql) {
 
 int64_t Connection::changes() const { return sqlite3_changes64(db_); }
 
+void Connection::setBusyWait(BusyWait* wait) {
+    sqlite3_busy_handler(
+        db_,
+        [](void* w, int tries) {
+            auto* busy = static_cast<BusyWait*>(w);
+            if (tries == 0) busy->start();
+            return busy->keepWaiting() ? 1 : 0;
+        },
+        wait);
+}
+
 Statement::Statement(const Connection& c, const std::string& sql) : c_(c) {
     int rc = sqlite3_prepare_v2(c.get(), sql.c_str(), int(sql.size()), &st_, nullptr);
     if (rc != SQLITE_OK) c.fail(rc);
@@ -117,6 +128,8 @@ bool Statement::step() {
     c_.fail(rc);
 }
 
+void Statement::reset() { sqlite3_reset(st_); }
+
 bool Statement::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
 
 int64_t Statement::integer(int column) const { return sqlite3_column_int64(st_, column); }
@@ -133,15 +146,29 @@ std::string Statement::text(int column) const {
     return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
 }
 
-Transaction::Transaction(Connection& c) : c_(c) { c_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Connection& c, Sync sync) : c_(c), sync_(sync) {
+    if (sync_ == Sync::Light) c_.exec("PRAGMA synchronous=NORMAL");
+    try {
+        c_.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        end();
+        throw;
+    }
+}
 
 Transaction::~Transaction() {
     if (!done_ && c_) sqlite3_exec(c_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    end();
 }
 
 void Transaction::commit() {
     c_.exec("COMMIT");
     done_ = true;
+}
+
+void Transaction::end() {
+    if (sync_ == Sync::Light && c_) sqlite3_exec(c_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sync_ = Sync::Full;
 }
 
 }  // namespace rt::sqlite

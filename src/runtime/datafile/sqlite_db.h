@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/datafile/busy_wait.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -48,6 +50,10 @@ public:
     std::string text(const std::string& sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int64_t changes() const;
+    // How a statement waits for another program's transaction: through
+    // `wait` (which must outlive the connection) instead of the database's
+    // own five-second sleep.
+    void setBusyWait(BusyWait* wait);
 
     [[noreturn]] void fail(int code) const;
 
@@ -69,6 +75,8 @@ public:
     Statement& bindText(int index, std::string_view text);
     // True while a row is ready; false when the statement has finished.
     bool step();
+    // Makes the statement ready to run again (its bindings kept).
+    void reset();
 
     bool isNull(int column) const;
     int64_t integer(int column) const;
@@ -81,18 +89,30 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// How a transaction's commit reaches the disk.
+enum class Sync {
+    Full,    // the commit waits until the disk has it
+    Light,   // the commit is written but not waited for: with a write-ahead
+             // log it stays whole, and only a crash of the machine can
+             // lose it (for what means nothing after a crash)
+};
+
 // BEGIN IMMEDIATE: the write lock is taken at once (waiting for the busy
-// time-out), so the work inside never meets another writer halfway.
+// time-out), so the work inside never meets another writer halfway.  The
+// connection's synchronisation is FULL outside a Light transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection& c);
+    explicit Transaction(Connection& c, Sync sync = Sync::Full);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
 private:
+    void end();
+
     Connection& c_;
+    Sync sync_;
     bool done_ = false;
 };
 
