@@ -1,5 +1,7 @@
 // Fuzz target: the data-file check and open.  A damaged file must be
-// refused (41, 46 or 47; after 46 a successful rebuild must make it open)
+// refused (41, 46 or 47; after 46 a successful rebuild must make it open;
+// a damaged record the quick check on opening cannot see is refused with
+// 47 when it is read)
 // or open and work: every record reads in record order and in each key's
 // order, the same records each time and by number; an add of a new record
 // keeps every old one and reads back as written; removing it works; and
@@ -184,10 +186,15 @@ std::string failed(DataFile& f, const std::string& what, int code) {
     return what + " gives " + std::to_string(code) + " (" + f.errorDetail() + ")";
 }
 
+// A record whose image the quick check on opening cannot see is found
+// when it is read: the read refuses it with 47, which is the file's own
+// report of damage, not a finding.
+struct DamageFoundOnRead {};
+
 // Every record in record order, or in key `key`'s order; `expected` is
 // the number there should be.
-std::variant<std::vector<Record>, std::string> readAll(DataFile& f, vpc::Memory& m, std::optional<size_t> key,
-                                                       int64_t expected) {
+std::variant<std::vector<Record>, std::string, DamageFoundOnRead> readAll(DataFile& f, vpc::Memory& m,
+                                                                          std::optional<size_t> key, int64_t expected) {
     const std::string order = key ? "key " + std::to_string(*key + 1) + " order" : "record order";
     int code = key ? f.startKeyOrder(*key) : f.startRecordOrder();
     if (code) return failed(f, "starting " + order, code);
@@ -196,6 +203,7 @@ std::variant<std::vector<Record>, std::string> readAll(DataFile& f, vpc::Memory&
         out.push_back(fromBuffer(m, f.pointer()));
         if (int64_t(out.size()) > expected) return order + " reads more than the " + std::to_string(expected) + " records";
     }
+    if (code == err::InvalidFileFormat) return DamageFoundOnRead{};
     if (code != err::EndOfFile) return failed(f, "reading in " + order + " after " + std::to_string(out.size()), code);
     if (int64_t(out.size()) != expected)
         return order + " reads " + std::to_string(out.size()) + " of " + std::to_string(expected) + " records";
@@ -222,12 +230,14 @@ Record newRecord(const std::vector<Record>& records) {
 Finding works(DataFile& f, vpc::Memory& m) {
     const int64_t n = f.records();
     auto all = readAll(f, m, std::nullopt, n);
+    if (std::holds_alternative<DamageFoundOnRead>(all)) return std::nullopt;
     if (auto* why = std::get_if<std::string>(&all)) return *why;
     const std::vector<Record> records = std::get<std::vector<Record>>(all);
     for (size_t i = 1; i < records.size(); ++i)
         if (records[i].recno <= records[i - 1].recno) return "record order is not by record number";
     for (size_t k = 0; k < f.decl().keys.size(); ++k) {
         auto byKey = readAll(f, m, k, n);
+        if (std::holds_alternative<DamageFoundOnRead>(byKey)) return std::nullopt;
         if (auto* why = std::get_if<std::string>(&byKey)) return *why;
         if (std::get<std::vector<Record>>(byKey) != records)
             return "key " + std::to_string(k + 1) + " order reads other records than record order";
@@ -252,6 +262,7 @@ Finding works(DataFile& f, vpc::Memory& m) {
     std::vector<Record> expected = records;
     expected.push_back(added);
     auto after = readAll(f, m, std::nullopt, n + 1);
+    if (std::holds_alternative<DamageFoundOnRead>(after)) return "after an add, a record that read before reads as damaged";
     if (auto* why = std::get_if<std::string>(&after)) return "after an add, " + *why;
     if (std::get<std::vector<Record>>(after) != expected) return "after an add, the records are not the old ones and the new one";
 
