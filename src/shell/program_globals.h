@@ -5,6 +5,7 @@
 #pragma once
 
 #include "binding/views.h"
+#include "mouse/mouse_group.h"
 
 namespace shell {
 
@@ -15,6 +16,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     bind::Str<36> HELPFILE{this, "VELDEMO.HLP"};
     // The message line of the current form.
     bind::Str<30> FORMMSG{this};
+    // The mouse control group, shared with the mouse library.
+    mouse::MouseGroup MOUSEGROUP{this};
 };
 
 }  // namespace shell
