@@ -132,6 +132,13 @@ struct ScreenView {
                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 };
 
+// Where map `map` (0-7) of the character generator starts in plane 2
+// (the layout ScreenView::fontRam describes), and the bytes per glyph.
+constexpr uint32_t fontMapOffset(unsigned map) {
+    return uint32_t((map & 3u) * 0x4000u + ((map & 4u) ? 0x2000u : 0u));
+}
+inline constexpr unsigned kFontGlyphStride = 32;
+
 enum class Adapter : uint8_t { Cga, Ega, Vga };
 
 struct FrontendCaps {
