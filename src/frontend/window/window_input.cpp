@@ -182,7 +182,8 @@ void WindowInput::typeMasked(std::string_view utf8, vpc::InputSink& sink) {
 
 void WindowInput::releaseAll(vpc::InputSink& sink) {
     for (size_t i = 0; i < down_.size(); ++i)
-        if (down_.test(i)) sink.push(vpc::KeyEvent{vpc::Key(i), vpc::KeyAction::Release});
+        if (down_.test(i) && !vpc::isModifier(vpc::Key(i)))
+            sink.push(vpc::KeyEvent{vpc::Key(i), vpc::KeyAction::Release});
     down_.reset();
     swallowed_.reset();
     for (auto it = std::rbegin(kModBits); it != std::rend(kModBits); ++it)
