@@ -68,7 +68,12 @@ protected:
     std::unique_ptr<xvfb::Child> startWindow(const std::string& err) {
         return std::make_unique<xvfb::Child>(
             std::vector<std::string>{apptest::binary(), "--window", "--keytest"},
-            std::vector<std::string>{display->env(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"}, "", err);
+            // The leak checker of the sanitizer build stays off for the
+            // window's process: the system libraries SDL loads (D-Bus, the X
+            // libraries it opens and closes itself) keep memory past the end.
+            std::vector<std::string>{display->env(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
+            "", err);
     }
 
     // Waits until the window shows `expected`; on a timeout, says how it
@@ -186,9 +191,14 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgram) {
 TEST_F(WindowOnXvfb, LosingTheDisplayEndsTheRunCleanly) {
     const std::string err = scratch("lost.err");
     auto editdem = startWindow(err);
-    ASSERT_TRUE(xvfb::findWindow(*display, "editdem", 10s)) << xvfb::readFile(err);
+    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    ASSERT_TRUE(id) << xvfb::readFile(err);
+    // The program runs (its screen is up) when the display goes away.
+    const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
+    ASSERT_TRUE(at);
+    expectShown(*at, headlessPictures({}).front(), "start");
     display->stop();
-    EXPECT_EQ(editdem->wait(10s), std::optional<int>(129));
+    EXPECT_EQ(editdem->wait(10s), std::optional<int>(129)) << xvfb::readFile(err);
     EXPECT_NE(xvfb::readFile(err).find("editdem: the display went away"), std::string::npos) << xvfb::readFile(err);
 }
 

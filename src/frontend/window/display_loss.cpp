@@ -16,12 +16,23 @@ int reportLoss(Display*) {
     return 0;
 }
 
+// A request the display refused.  The X library's own handler would end
+// the process; such errors come, for one, from requests already on their
+// way while an X server shuts down, just before the connection breaks.
+int reportError(Display* display, XErrorEvent* error) {
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "editdem: the display refused a request (%s)\n", text);
+    return 0;
+}
+
 }  // namespace
 
 DisplayLoss::DisplayLoss(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSetErrorHandler(reportError);
     XSetIOErrorHandler(reportLoss);
     XSetIOErrorExitHandler(
         info.info.x11.display, [](Display* d, void* self) { onLost(d, self); }, this);

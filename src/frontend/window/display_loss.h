@@ -4,7 +4,9 @@
 //
 // On X11 the library's fatal I/O error handler is told to return: the
 // display connection is then dead, every later call on it returns at
-// once, and `lost()` is true.  Other display systems are not watched.
+// once, and `lost()` is true.  A request the display refuses is reported
+// on standard error instead of ending the process.  Other display systems
+// are not watched.
 #pragma once
 
 #include <SDL_video.h>

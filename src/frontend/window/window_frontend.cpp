@@ -81,6 +81,8 @@ std::variant<std::unique_ptr<WindowFrontend>, std::string> WindowFrontend::open(
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return why;
     }
+    // Watched from the start: the display may go away at any moment.
+    auto displayLoss = std::make_unique<DisplayLoss>(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -89,11 +91,12 @@ std::variant<std::unique_ptr<WindowFrontend>, std::string> WindowFrontend::open(
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return why;
     }
-    return std::unique_ptr<WindowFrontend>(new WindowFrontend(options, window, renderer));
+    return std::unique_ptr<WindowFrontend>(new WindowFrontend(options, window, renderer, std::move(displayLoss)));
 }
 
-WindowFrontend::WindowFrontend(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer)
-    : options_(options), window_(window), sdlRenderer_(renderer), displayLoss_(std::make_unique<DisplayLoss>(window)) {
+WindowFrontend::WindowFrontend(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+                               std::unique_ptr<DisplayLoss> displayLoss)
+    : options_(options), window_(window), sdlRenderer_(renderer), displayLoss_(std::move(displayLoss)) {
     SDL_SetWindowMinimumSize(window_, kBaseWidth, kBaseHeight);
     SDL_RenderSetIntegerScale(sdlRenderer_, SDL_TRUE);
     // The PC draws its own pointer (a cell, or the program's arrow).

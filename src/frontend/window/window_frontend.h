@@ -69,7 +69,8 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    WindowFrontend(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+    WindowFrontend(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+                   std::unique_ptr<DisplayLoss> displayLoss);
     // Handles a batch of events in order; ends the run on a close.
     void handle(const std::vector<SDL_Event>& events, vpc::InputSink& sink);
     // Draws what changed of the last screen in the current blink phase.
