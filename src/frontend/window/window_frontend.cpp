@@ -68,6 +68,14 @@ std::variant<std::unique_ptr<WindowFrontend>, std::string> WindowFrontend::open(
     // A text editor's window should let the screen saver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A text screen changes a few cells at a time: drawing it in software
+    // costs well under a millisecond, where a software OpenGL (a machine
+    // without a graphics card) wakes a thread per core for every frame.
+    // SDL_RENDER_DRIVER still chooses another.
+    if (!isSet("SDL_RENDER_DRIVER")) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     chooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("editdem --window needs a graphical display, and none could be opened (") +
