@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev              # data files
   console-data                # the PC's ROM font in code page 437 order
   tmux                        # end-to-end tests behind a real terminal emulator
+  wamerican                   # the word list the spell checker's dictionary is built from
 )
 
 missing=()
