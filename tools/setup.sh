@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages editdem needs to build, test and run.
+# Installs the Debian packages editdem needs to build, test and run;
+# `tools/setup.sh fuzz` also those of the fuzz build (docs/fuzzing.md).
 # As root it installs what is missing (asking dpkg first, so an
 # up-to-date machine does no apt work at all); as another user it prints
 # the one apt-get command needed and stops.
@@ -7,6 +8,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config   # compiler and build
+  ninja-build                 # quiet, quick builds
   libgtest-dev                # unit tests
   zlib1g-dev                  # reading the packed console font
   libsqlite3-dev              # data files
@@ -14,6 +16,12 @@ packages=(
   tmux                        # end-to-end tests behind a real terminal emulator
   wamerican                   # the word list the spell checker's dictionary is built from
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(
+    clang libclang-rt-dev     # libFuzzer and the sanitizers' runtimes
+    llvm                      # llvm-symbolizer: readable stacks in findings
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

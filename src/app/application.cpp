@@ -4,17 +4,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/command_line.h"
 #include "app/keytest.h"
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/headless/script_file.h"
 #include "frontend/terminal/terminal_frontend.h"
 #include "platform/core/fault.h"
 #include "platform/pc/pc.h"
@@ -37,14 +34,12 @@ std::string currentDirectory() {
 }
 
 int runHeadless(const Options& o, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "editdem: cannot read the script %s: %s\n", path.c_str(), std::strerror(errno));
+    headless::ScriptFile file = headless::readScriptFile(path);
+    if (!file.error.empty()) {
+        std::fprintf(stderr, "editdem: cannot read the script %s: %s\n", path.c_str(), file.error.c_str());
         return headless::kScriptError;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    headless::ParseResult parsed = headless::parseScript(text.str());
+    headless::ParseResult parsed = headless::parseScript(file.text);
     if (!parsed.errors.empty()) {
         for (const headless::ScriptError& e : parsed.errors)
             std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.line, e.message.c_str());

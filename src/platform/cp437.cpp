@@ -122,25 +122,49 @@ std::string toUtf8KeepAscii(std::string_view cp437) {
     return textToUtf8(cp437, [](uint8_t b) { return b < 0x80; });
 }
 
+Utf8Front utf8Front(std::string_view s) {
+    using Kind = Utf8Front::Kind;
+    if (s.empty()) return {Kind::Incomplete, 0, 0};
+    const auto b0 = uint8_t(s[0]);
+    if (b0 < 0x80) return {Kind::Char, b0, 1};
+    // The lead byte gives the length and the range its first continuation
+    // byte must lie in: the narrower ranges after E0h, EDh, F0h and F4h
+    // are what keep out overlong forms, surrogates and values above
+    // 10FFFFh (the well-formed sequences of the Unicode standard).
+    size_t len = 0;
+    uint8_t low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return {Kind::Broken, 0, 1};
+    }
+    char32_t c = b0 & (0x7F >> len);
+    for (size_t i = 1; i < len; ++i) {
+        if (i >= s.size()) return {Kind::Incomplete, 0, i};
+        const auto b = uint8_t(s[i]);
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return {Kind::Broken, 0, 1};
+        c = (c << 6) | (b & 0x3F);
+    }
+    return {Kind::Char, c, len};
+}
+
 std::optional<char32_t> decodeUtf8(std::string_view s, size_t& pos) {
     if (pos >= s.size()) return std::nullopt;
-    auto b0 = uint8_t(s[pos]);
-    int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || pos + size_t(len) > s.size()) {
+    const Utf8Front f = utf8Front(s.substr(pos));
+    if (f.kind != Utf8Front::Kind::Char) {
         ++pos;
         return std::nullopt;
     }
-    char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (int i = 1; i < len; ++i) {
-        auto b = uint8_t(s[pos + size_t(i)]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return std::nullopt;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    pos += size_t(len);
-    return c;
+    pos += f.length;
+    return f.c;
 }
 
 std::string fromUtf8Text(std::string_view utf8, uint8_t unknown) {

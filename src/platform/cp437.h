@@ -31,8 +31,22 @@ std::string toUtf8KeepAscii(std::string_view cp437);
 // Characters code page 437 lacks, and broken UTF-8, become `unknown`.
 std::string fromUtf8Text(std::string_view utf8, uint8_t unknown = '?');
 
-// Decodes one UTF-8 character at `pos` and moves past it; broken input
-// moves one byte and gives no value.
+// What the bytes at the front of a UTF-8 text hold.  Decoding is strict:
+// overlong forms, surrogates (D800h-DFFFh) and values above 10FFFFh are
+// broken, as is a lead byte no character starts with or a missing
+// continuation byte.  Incomplete: the bytes so far begin a valid
+// character, but it does not end before the text does.  A broken front
+// is one byte long, so a reader drops that byte and reads on.
+struct Utf8Front {
+    enum class Kind : uint8_t { Char, Incomplete, Broken };
+    Kind kind = Kind::Broken;
+    char32_t c = 0;      // the character, for Char
+    size_t length = 1;   // bytes it takes (for Incomplete: the bytes seen)
+};
+Utf8Front utf8Front(std::string_view s);
+
+// Decodes one UTF-8 character at `pos` and moves past it; broken or cut
+// off input moves one byte and gives no value.
 std::optional<char32_t> decodeUtf8(std::string_view s, size_t& pos);
 
 }  // namespace vpc::cp437

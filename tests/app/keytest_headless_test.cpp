@@ -73,6 +73,7 @@ TEST(App, ExitStatusesSayWhatWentWrong) {
         {{"--keytest", "--headless", broken}, 2, "broken.script:2: unknown command 'frobnicate'"},
         {{"--keytest", "--headless", broken}, 2, "broken.script:3: wait: SECONDS"},
         {{"--keytest", "--headless", "/nonexistent/x.script"}, 2, "cannot read the script"},
+        {{"--keytest", "--headless", "/"}, 2, "editdem: cannot read the script /: Is a directory"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{}, 2, "not built yet"},
         {{"--help"}, 0, ""},

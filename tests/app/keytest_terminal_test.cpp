@@ -1,8 +1,9 @@
 // The key test in a real terminal: editdem runs in a tmux pane, keys are
 // typed into it, and the pane shows what a person would see (the title,
-// the keystroke word of a typed key, colours); two Esc leave it and the
-// terminal is given back (the alternate screen is gone, the shell's output
-// shows again).  Skipped where tmux is not installed.
+// the keystroke word of a typed key, colours, the keypad's own keys, a
+// paste); two Esc leave it and the terminal is given back (the alternate
+// screen is gone, the shell's output shows again, the keypad is numeric
+// again).  Skipped where tmux is not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,7 +19,7 @@ namespace {
 
 class TmuxPane {
 public:
-    TmuxPane() : socket_("editdem-test-" + std::to_string(getpid())) {}
+    TmuxPane() : socket_("editdem-test-" + std::to_string(getpid()) + "-" + std::to_string(++panes_)) {}
     ~TmuxPane() { tmux({"kill-server"}); }
 
     bool start(const std::string& command) {
@@ -29,6 +30,13 @@ public:
         args.insert(args.end(), keys.begin(), keys.end());
         tmux(args);
     }
+    // Pastes `text` as a person would (bracketed, where the program asked for it).
+    void paste(const std::string& text) {
+        tmux({"set-buffer", text});
+        tmux({"paste-buffer", "-p", "-t", "0"});
+    }
+    // A format of the pane, such as whether its keypad is in application mode.
+    std::string format(const std::string& f) { return tmux({"display-message", "-p", "-t", "0", f}).output; }
     std::string capture(bool colours = false) {
         std::vector<std::string> args = {"capture-pane", "-p", "-t", "0"};
         if (colours) args.push_back("-e");
@@ -53,6 +61,7 @@ private:
         return vpc::host::runProcess(args, o);
     }
     std::string socket_;
+    static inline int panes_ = 0;
 };
 
 std::string quoted(const std::string& s) {
@@ -82,6 +91,40 @@ TEST(KeytestTerminal, ShowsTypedKeysAndGivesTheTerminalBack) {
     std::string after = pane.capture();
     EXPECT_NE(after.find("BEFORE"), std::string::npos) << after;
     EXPECT_EQ(after.find("editdem key test"), std::string::npos) << after;
+}
+
+TEST(KeytestTerminal, KeypadKeysAndPastesArriveAsTheyWereMeant) {
+    if (!vpc::host::commandExists("tmux")) GTEST_SKIP() << "tmux is not installed";
+    TmuxPane pane;
+    ASSERT_TRUE(pane.start(quoted(apptest::binary()) + " --keytest; echo EXITED $?; sleep 60"));
+    ASSERT_TRUE(pane.waitFor("editdem key test")) << pane.capture();
+    EXPECT_EQ(pane.format("#{keypad_flag}"), "1\n") << "the keypad is in application mode";
+
+    // The keypad's own keys, not the main keys that type the same: Enter,
+    // the operators, and a digit with Num Lock on.
+    const std::pair<const char*, const char*> keys[] = {
+        {"KPEnter", "key   E00D"}, {"KP+", "key   4E2B"}, {"KP-", "key   4A2D"},
+        {"KP*", "key   372A"},    {"KP/", "key   E02F"}, {"KP5", "key   4C35"},
+    };
+    for (const auto& [key, shown] : keys) {
+        pane.keys({key});
+        EXPECT_TRUE(pane.waitFor(shown)) << key << "\n" << pane.capture();
+    }
+
+    // A paste with an escape sequence inside: only the text is typed.
+    pane.paste("q\x1b[31mz");
+    ASSERT_TRUE(pane.waitFor("key   2C7A")) << pane.capture();   // the z after the sequence
+    const std::string shown = pane.capture();
+    EXPECT_NE(shown.find("key   1071"), std::string::npos) << shown;   // q
+    // Nothing of the sequence: no '[', '3', '1' or 'm'.
+    for (const char* word : {"key   1A5B", "key   0433", "key   0231", "key   326D"})
+        EXPECT_EQ(shown.find(word), std::string::npos) << word << "\n" << shown;
+
+    pane.keys({"Escape"});
+    ASSERT_TRUE(pane.waitFor("key   011B")) << pane.capture();
+    pane.keys({"Escape"});
+    ASSERT_TRUE(pane.waitFor("EXITED 0")) << pane.capture();
+    EXPECT_EQ(pane.format("#{keypad_flag}"), "0\n") << "the keypad is numeric again";
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(EmsFixture, InformationFunctions) {
     };
     for (const Case& c : cases) {
         Regs r = call(c.ax, 0xEEEE, 0xEEEE);
-        SCOPED_TRACE(::testing::Message() << std::hex << c.ax);
+        SCOPED_TRACE(::testing::Message() << "AX=" << std::hex << c.ax);
         EXPECT_EQ(r.ah(), c.ah);
         if (c.al >= 0) { EXPECT_EQ(r.al(), c.al); }
         if (c.bx >= 0) { EXPECT_EQ(r.bx, c.bx); }
@@ -193,7 +193,7 @@ TEST_F(EmsFixture, BadArgumentsGiveTheirStatus) {
         {0x4E04, 0, 0, 0x8F},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.ax << " bx=" << c.bx << " dx=" << c.dx);
+        SCOPED_TRACE(::testing::Message() << std::hex << "AX=" << c.ax << " BX=" << c.bx << " DX=" << c.dx);
         EXPECT_EQ(call(c.ax, c.bx, c.dx).ah(), c.ah);
     }
     EXPECT_EQ(call(0x4C00, 0, h).bx, 3);      // nothing above changed the handle
@@ -343,8 +343,8 @@ TEST_F(EmsFixture, DirectoryMapAndNameFunctions) {
     pc.interrupt(0x67, r);
     EXPECT_EQ(r.cx, 4);
     for (unsigned p = 0; p < 4; ++p) {
-        EXPECT_EQ(m.read16(0x20500 + p * 4), 0xD000 + p * 0x400);
-        EXPECT_EQ(m.read16(0x20502 + p * 4), p);
+        EXPECT_EQ(m.read16(0x20500 + p * 4), 0xD000 + p * 0x400) << "physical page " << p;
+        EXPECT_EQ(m.read16(0x20502 + p * 4), p) << "physical page " << p;
     }
 }
 

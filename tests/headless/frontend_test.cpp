@@ -152,6 +152,7 @@ TEST(HeadlessRun, WaitLetsVirtualTimePassWhileTheProgramRuns) {
     // Blocking reads sleep straight to the target; time-slice releases
     // return every half second, and the program sees each of them.
     for (auto kind : {vpc::WaitKind::UntilInput, vpc::WaitKind::TimeSlice}) {
+        SCOPED_TRACE(kind == vpc::WaitKind::UntilInput ? "blocking reads" : "time-slice releases");
         Result r = run("wait 2.5\nexpect 2 1 \"ms 2500\"\nkey a\nexpect 2 1 \"ms 2526\"", kind);
         EXPECT_EQ(r.status, kPassed) << r.err;
         EXPECT_EQ(r.input, "46: +a -a");   // the first tick after 2.5 s

@@ -2,6 +2,7 @@
 // checks that need the lines before (line numbers, held modifiers).
 #include <gtest/gtest.h>
 
+#include "command_text.h"
 #include "frontend/headless/script.h"
 #include "platform/frontend_interface.h"
 
@@ -59,7 +60,7 @@ TEST(ScriptLine, ParsesEachCommand) {
         auto got = parseLine(c.line);
         ASSERT_TRUE(std::holds_alternative<Command>(got))
             << c.line << ": " << (got.index() == 2 ? std::get<std::string>(got) : "blank");
-        EXPECT_TRUE(std::get<Command>(got) == c.want) << c.line;
+        EXPECT_EQ(std::get<Command>(got), c.want) << c.line;
     }
 }
 
@@ -79,6 +80,8 @@ TEST(ScriptLine, RejectsBadLinesWithAReason) {
         {"type \"abc", "unterminated"},
         {"type \"a\\n\"", "unknown escape"},
         {"type \"\xE2\x82\xAC\"", "not in code page 437"},   // the euro sign
+        {"type \"\xE0\x81\x81\"", "broken UTF-8"},          // an overlong 'A'
+        {"type \"\xED\xA0\x80\"", "broken UTF-8"},          // a surrogate
         {"type \"a\"b", "right after a closing quote"},
         {"hold Meta", "unknown modifier"},
         {"numlock maybe", "on or off"},
@@ -102,7 +105,8 @@ TEST(ScriptLine, RejectsBadLinesWithAReason) {
     };
     for (const Case& c : cases) {
         auto got = parseLine(c.line);
-        ASSERT_EQ(got.index(), 2u) << c.line;
+        ASSERT_EQ(got.index(), 2u) << c.line << " parsed to "
+                                   << (got.index() == 1 ? commandText(std::get<Command>(got)) : "nothing");
         EXPECT_NE(std::get<std::string>(got).find(c.reason), std::string::npos)
             << c.line << " -> " << std::get<std::string>(got);
     }

@@ -87,7 +87,11 @@ TEST_F(ClipboardTest, TheFirstHelperWithItsDisplayAndItsCommandServes) {
         {{}, true, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
+        ::testing::Message trace;
+        trace << "environment";
+        for (const auto& [name, value] : c.env) trace << " " << name << "=" << value;
+        trace << (c.secondInstalled ? ", x1 installed" : ", x1 missing") << ", expected helper '" << c.expected << "'";
+        SCOPED_TRACE(trace);
         std::vector<ClipboardHelper> table = {working("wl", "WAYLAND_DISPLAY"), working("x1", "DISPLAY"),
                                               working("x2", "DISPLAY")};
         if (!c.secondInstalled) table[1].copyArgv[0] = table[1].pasteArgv[0] = dir + "/not-there";
@@ -129,7 +133,8 @@ TEST_F(ClipboardTest, TheTerminalTakesCopiesWhenItOffersTheChannel) {
         {false, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.osc52 << c.helperFails);
+        SCOPED_TRACE(::testing::Message() << "terminal channel " << (c.osc52 ? "on" : "off") << ", helper "
+                                          << (c.helperFails ? "fails" : "works"));
         fe.osc52 = c.osc52;
         fe.copied.clear();
         HostClipboard clip(&fe, envOf({}), {c.helperFails ? failing("bad") : working("good")});

@@ -26,6 +26,7 @@ TEST(Process, ReportsWhatWentWrong) {
     // Exit statuses are read even where the embedding program ignores
     // SIGCHLD (which would have the kernel reap the child unseen).
     for (auto childSignal : {SIG_DFL, SIG_IGN}) {
+        SCOPED_TRACE(childSignal == SIG_IGN ? "SIGCHLD ignored" : "SIGCHLD default");
         struct sigaction set{}, previous{};
         set.sa_handler = childSignal;
         ::sigaction(SIGCHLD, &set, &previous);
@@ -54,12 +55,6 @@ TEST(Process, CommandLookupOnPath) {
     EXPECT_FALSE(commandExists("no-such-editdem-helper"));
     EXPECT_FALSE(commandExists(""));
 }
-
-}  // namespace
-}  // namespace vpc::host
-
-namespace vpc::host {
-namespace {
 
 TEST(Process, AProgramThatIgnoresItsInputDoesNotKillUs) {
     ProcessOptions o;

@@ -53,8 +53,14 @@ TEST(KittyInput, LockStatesFollowTheHost) {
         {"\x1b[97;65u\x1b[97;65:3u", "lock:C +a -a"},
         {"\x1b[57417;129u", "lock:N +KP4"},
         {"\x1b[57417u", "lock:- +KP4"},   // keypad Left: the same key, Num Lock off
-        // The lock key itself: its state after the toggle, on the release.
+        // The lock key itself toggles its state on the press, whatever
+        // the lock bits of its own reports still say.
         {"\x1b[97u\x1b[57358u\x1b[57358;65:3u", "lock:- +a lock:C"},
+        {"\x1b[97u\x1b[57358u\x1b[57358;1:3u", "lock:- +a lock:C"},
+        {"\x1b[97;65u\x1b[57358;65u\x1b[57358;65:3u", "lock:C +a lock:-"},
+        {"\x1b[97u\x1b[57360u\x1b[57360;1:3u\x1b[57399;129u", "lock:- +a lock:N +KP0"},
+        {"\x1b[57358;1:2u", ""},                               // a repeat toggles nothing
+        {"\x1b[57358u", "lock:C"},                             // the first report of all
         {"\x1b[97;129u\x1b[98;129u", "lock:N +a +b"},
     };
     expectEvents(cases, true);

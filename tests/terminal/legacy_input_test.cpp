@@ -59,9 +59,6 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[23~", "+F11 -F11"},         {"\x1b[24~", "+F12 -F12"},
         {"\x1b[[A", "+F1 -F1"},            {"\x1b[[E", "+F5 -F5"},   // the Linux console
         {"\x1b[Z", "+LShift +Tab -Tab"},
-        {"\x1bOM", "+KPEnter -KPEnter"},
-        {"\x1bOp", "+KP0 -KP0"},          {"\x1bOy", "+KP9 -KP9"},   // keypad, application mode
-        {"\x1bOn", "+KP. -KP."},          {"\x1bOk", "+KP+ -KP+"},
         {"\x1b[E", "+KP5 -KP5"},          {"\x1bOE", "+KP5 -KP5"},
         {"\x1b[G", "+KP5 -KP5"},   // the Linux console
         // rxvt and the Linux console: Shift-F3 to Shift-F10 numbered on from F12.
@@ -69,6 +66,38 @@ TEST(LegacyInput, CursorEditingAndFunctionKeys) {
         {"\x1b[34~", "+LShift +F10 -F10"}, {"\x1b[27~", ""},
     };
     testing::expectEvents(cases, false, true);
+}
+
+TEST(LegacyInput, ApplicationKeypadCodesAreKeypadKeys) {
+    // The keypad in application mode: its keys, not the main keys with
+    // the same characters, and its digits with Num Lock on as the codes
+    // say (xterm with mode 1035 off, VTE, tmux); its 5 as "CSI E" with
+    // Num Lock off.
+    const Case cases[] = {
+        {"\x1bOk", "+KP+ -KP+"},     {"\x1bOm", "+KP- -KP-"},
+        {"\x1bOj", "+KP* -KP*"},     {"\x1bOo", "+KP/ -KP/"},
+        {"\x1bOM", "+KPEnter -KPEnter"},
+        {"\x1bO5M", "+Ctrl +KPEnter -KPEnter"},
+        {"\x1bOu", "lock:N +KP5 -KP5"},
+        {"\x1bOp", "lock:N +KP0 -KP0"},   {"\x1bOy", "lock:N +KP9 -KP9"},
+        {"\x1bOn", "lock:N +KP. -KP."},
+        {"\x1bOx\x1bOt", "lock:N +KP8 -KP8 +KP4 -KP4"},   // said once
+        {"\x1bOu\x1b[E\x1bOu", "lock:N +KP5 -KP5 lock:- +KP5 -KP5 lock:N +KP5 -KP5"},
+        {"\x1bOu\x1bOk", "lock:N +KP5 -KP5 +KP+ -KP+"},   // the operators say nothing of it
+    };
+    testing::expectEvents(cases, false, true);
+
+    // rxvt-unicode sends the codes with Num Lock off (the digits themselves
+    // with it on).
+    const Case rxvt[] = {
+        {"\x1bOu\x1bOx", "+KP5 -KP5 +KP8 -KP8"},
+        {"\x1bOk", "+KP+ -KP+"},
+    };
+    for (const Case& c : rxvt) {
+        Pipeline p;
+        p.translator.setKeypadCodesMeanNumLock(false);
+        EXPECT_EQ(p.feed(c.bytes), c.events) << ::testing::PrintToString(std::string(c.bytes));
+    }
 }
 
 TEST(LegacyInput, ModifiersOfXtermAndRxvt) {
@@ -179,9 +208,97 @@ TEST(LegacyInput, MalformedSequencesLoseNoFollowingInput) {
     };
     testing::expectEvents(cases, false, true);
 
-    // Longer than any terminal's report: skipped to its final byte.
+}
+
+TEST(LegacyInput, LongSequencesAreSkippedWholeHoweverTheyAreRead) {
+    // Longer than any report: skipped to its final byte, or up to the
+    // byte that breaks it, which is read afresh.  The same in one read
+    // and in pieces cut anywhere.
+    const std::string digits(70, '1');
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"\x1b[" + digits + "Az", "+z -z"},
+        {"\x1b[" + std::string(200, '1') + "Az", "+z -z"},
+        {"\x1b[?" + digits + ";" + digits + "$yz", "+z -z"},
+        {"\x1bO" + digits + "Az", "+z -z"},
+        {"\x1b\x1b[" + digits + "Az", "+z -z"},
+        {"\x1b[" + digits + "\x1b[B", "+Down -Down"},
+        {"\x1b[" + digits + "\rz", "+Enter -Enter +z -z"},
+    };
+    for (const auto& [bytes, events] : cases) {
+        for (size_t cut = 0; cut <= bytes.size(); cut += 7) {
+            Pipeline p;
+            std::string got = p.feed(bytes.substr(0, cut));
+            const std::string rest = p.feed(bytes.substr(cut));
+            got += (got.empty() || rest.empty() ? "" : " ") + rest;
+            EXPECT_EQ(got, events) << ::testing::PrintToString(bytes) << " cut at " << cut;
+            EXPECT_FALSE(p.decoder.pending()) << ::testing::PrintToString(bytes) << " cut at " << cut;
+        }
+    }
+}
+
+TEST(LegacyInput, ControlStringsAreDroppedNotTyped) {
+    const std::string longTitle = "\x1b]0;" + std::string(300, 't') + "\x07z";
+    const Case cases[] = {
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\z", "+z -z"},   // OSC, ended by ST
+        {"\x1b]0;title\x07z", "+z -z"},                     // ended by BEL
+        {longTitle.c_str(), "+z -z"},
+        {"\x1bP>|xterm(379)\x1b\\z", "+z -z"},             // DCS
+        {"\x1bP1+r524742=382F382F38\x1b\\z", "+z -z"},
+        // A control byte or an ESC that begins no ST gives the string up
+        // and is read afresh.
+        {"\x1b]0;ab\x1b[Az", "+Up -Up +z -z"},
+        {"\x1b]0;ab\rz", "+Enter -Enter +z -z"},
+        // ESC with ']' or 'P' and a byte that begins no string: Alt and the key.
+        {"\x1b]x", "+Alt +] -] -Alt +x -x"},
+        {"\x1bPa", "+Alt +LShift +p -p -LShift -Alt +a -a"},
+    };
+    testing::expectEvents(cases, false, true);
+
+    // Alt-] and Alt-Shift-P alone: settled by the timeout.
+    for (const char* alone : {"\x1b]", "\x1bP"}) {
+        Pipeline p;
+        EXPECT_EQ(p.feed(alone), "");
+        EXPECT_TRUE(p.decoder.pending());
+        EXPECT_NE(p.flush(), "") << alone;
+    }
+    // A string cut off for good is dropped at the timeout; what follows is input.
     Pipeline p;
-    EXPECT_EQ(p.feed("\x1b[" + std::string(200, '1') + "Az"), "+z -z");
+    EXPECT_EQ(p.feed("\x1b]0;tit"), "");
+    EXPECT_TRUE(p.decoder.pending());
+    EXPECT_EQ(p.flush(), "");
+    EXPECT_EQ(p.feed("x"), "+x -x");
+}
+
+TEST(LegacyInput, StatusStringReportsAreAnswers) {
+    struct ReplyCase {
+        const char* bytes;
+        bool valid;
+        const char* setting;
+    };
+    const ReplyCase cases[] = {
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\", true, "0;48:2::1:2:3m"},
+        {"\x1bP1$r48;5;16m\x07", true, "48;5;16m"},
+        {"\x1bP0$r\x1b\\", false, ""},
+    };
+    for (const ReplyCase& c : cases) {
+        const std::string bytes = c.bytes;
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            InputDecoder d;
+            std::vector<TermEvent> events;
+            d.feed(bytes.substr(0, cut), events);
+            d.feed(bytes.substr(cut), events);
+            ASSERT_EQ(events.size(), 1u) << ::testing::PrintToString(bytes) << " cut at " << cut;
+            const auto* reply = std::get_if<StatusReply>(&events[0]);
+            ASSERT_TRUE(reply) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(reply->valid, c.valid) << ::testing::PrintToString(bytes);
+            EXPECT_EQ(reply->setting(), c.setting) << ::testing::PrintToString(bytes);
+        }
+    }
+    // One too long to be an answer is dropped.
+    InputDecoder d;
+    std::vector<TermEvent> events;
+    d.feed("\x1bP1$r" + std::string(100, '1') + "m\x1b\\", events);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(LegacyInput, CutOffInputWaitsForTheRestOrTheTimeout) {

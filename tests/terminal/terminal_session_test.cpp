@@ -111,21 +111,23 @@ TEST(TerminalSession, SetsUpSpeaksKittyAndRestoresEverything) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.modes();
-    // The terminal's answers, and a key typed before they were asked for.
+    // A key typed before the queries were sent, and the terminal's answers.
     pty.type("a\x1b[?0u\x1b[?62;22c");
     auto f = openOn(optionsFor(pty, 5000));
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::Kitty);
     std::string out = pty.output();
     EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos);
-    EXPECT_NE(out.find(std::string(kFeatureQuery)), std::string::npos);
-    EXPECT_NE(out.find("\x1b[>27u"), std::string::npos);
+    EXPECT_NE(out.find(std::string(kDirectColourQuery) + std::string(kFeatureQuery)), std::string::npos);
     EXPECT_EQ(pty.modes().c_lflag & ISIG, 0u);   // Ctrl-C and Ctrl-Z are keys now
     EXPECT_EQ(f->caps().adapter, vpc::Adapter::Cga);
+    // Nothing waited for the answers; they are taken with the input.
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::Legacy);
 
     testing::RecordingSink sink;
-    f->waitForInput(f->clock().nowUs(), sink);   // the key typed early
+    f->waitForInput(f->clock().nowUs(), sink);   // the key typed early, then the answers
     EXPECT_EQ(sink.text(), "+a -a");
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::Kitty);
+    EXPECT_NE(pty.output().find("\x1b[>27u"), std::string::npos);
     sink.events.clear();
     pty.type("\x1b[98;5u");
     f->waitForInput(UINT64_MAX, sink);
@@ -276,41 +278,61 @@ TEST(TerminalSession, StopFromOutsideRestoresAndContinuingSetsUpAgain) {
 TEST(TerminalModes, RestoreUndoesEverySetup) {
     for (KeyboardProtocol k : {KeyboardProtocol::Legacy, KeyboardProtocol::ModifyOtherKeys, KeyboardProtocol::Kitty}) {
         for (bool mouse : {false, true}) {
-            const TerminalModes m{mouse, k, CursorStyle::Decscusr};
-            const std::string setup = setupSequence(m), restore = restoreSequence(m);
-            // Every private mode set ("CSI ? n h") or reset ("CSI ? n l")
-            // is switched back.
-            for (size_t at = setup.find("\x1b[?"); at != std::string::npos; at = setup.find("\x1b[?", at + 1)) {
-                const size_t end = setup.find_first_of("hl", at);
-                const std::string back = setup.substr(at, end - at) + (setup[end] == 'h' ? "l" : "h");
-                EXPECT_NE(restore.find(back), std::string::npos) << back;
-            }
-            EXPECT_EQ(setup.find("\x1b[>27u") != std::string::npos, restore.find("\x1b[<u") != std::string::npos);
-            EXPECT_EQ(setup.find("\x1b[>4;2m") != std::string::npos, restore.find("\x1b[>4m") != std::string::npos);
-            EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");   // main screen last
-            // The mouse reports asked for: presses, drags, any motion, SGR
-            // form; none of them without a mouse.
-            for (const char* mode : {"1000", "1002", "1003", "1006"}) {
-                const std::string on = std::string("\x1b[?") + mode + "h";
-                EXPECT_EQ(setup.find(on) != std::string::npos, mouse) << mode;
+            for (bool keypad : {false, true}) {
+                const TerminalModes m{mouse, k, CursorStyle::Decscusr, keypad};
+                const std::string setup = setupSequence(m), restore = restoreSequence(m);
+                // Every private mode set ("CSI ? n h") or reset ("CSI ? n l")
+                // is switched back, or put back as saved ("CSI ? n s" before,
+                // "CSI ? n r" in the restore).
+                for (size_t at = setup.find("\x1b[?"); at != std::string::npos; at = setup.find("\x1b[?", at + 1)) {
+                    const size_t end = setup.find_first_of("hls", at);
+                    const std::string mode = setup.substr(at, end - at);
+                    const bool saved = setup.find(mode + "s") != std::string::npos;
+                    const std::string back = saved ? mode + "r" : mode + (setup[end] == 'h' ? "l" : "h");
+                    EXPECT_NE(restore.find(back), std::string::npos) << back;
+                    if (saved) {
+                        EXPECT_LE(setup.find(mode + "s"), at) << mode << " saved before it is changed";
+                    }
+                }
+                EXPECT_EQ(setup.find("\x1b[>27u") != std::string::npos, restore.find("\x1b[<u") != std::string::npos);
+                EXPECT_EQ(setup.find("\x1b[>4;2m") != std::string::npos, restore.find("\x1b[>4m") != std::string::npos);
+                // The application keypad, and the numeric one afterwards.
+                EXPECT_EQ(setup.find("\x1b=") != std::string::npos, keypad);
+                EXPECT_EQ(restore.find("\x1b>") != std::string::npos, keypad);
+                EXPECT_EQ(setup.find("\x1b[?1035l") != std::string::npos, keypad);
+                EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");   // main screen last
+                // The mouse reports asked for: presses, drags, any motion, SGR
+                // form; none of them without a mouse.
+                for (const char* mode : {"1000", "1002", "1003", "1006"}) {
+                    const std::string on = std::string("\x1b[?") + mode + "h";
+                    EXPECT_EQ(setup.find(on) != std::string::npos, mouse) << mode;
+                }
             }
         }
     }
 }
 
-TEST(FeatureProbe, TheDeviceAttributesAnswerEndsTheWait) {
+TEST(FeatureProbe, TheDeviceAttributesAnswerCompletesIt) {
     struct Case {
         const char* answer;
         bool complete;
         KeyboardProtocol keyboard;
+        bool directColour;
         size_t input;   // events that were input, not answers
     };
     const Case cases[] = {
-        {"\x1b[?1u\x1b[?62;22c", true, KeyboardProtocol::Kitty, 0},
-        {"\x1b[?62;1;6c", true, KeyboardProtocol::ModifyOtherKeys, 0},
-        {"x\x1b[?6c", true, KeyboardProtocol::ModifyOtherKeys, 1},
-        {"\x1b[?0u", false, KeyboardProtocol::Kitty, 0},
-        {"", false, KeyboardProtocol::ModifyOtherKeys, 0},
+        {"\x1b[?1u\x1b[?62;22c", true, KeyboardProtocol::Kitty, false, 0},
+        {"\x1b[?62;1;6c", true, KeyboardProtocol::ModifyOtherKeys, false, 0},
+        {"x\x1b[?6c", true, KeyboardProtocol::ModifyOtherKeys, false, 1},
+        {"\x1b[?0u", false, KeyboardProtocol::Kitty, false, 0},
+        {"", false, KeyboardProtocol::ModifyOtherKeys, false, 0},
+        // xterm's answers: the direct colour taken, in the ITU form.
+        {"\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true,
+         KeyboardProtocol::ModifyOtherKeys, true, 0},
+        {"\x1bP1$r48;2;1;2;3m\x1b\\", false, KeyboardProtocol::ModifyOtherKeys, true, 0},
+        // A palette colour taken instead, or the request unknown.
+        {"\x1bP1$r0;48;5;16m\x1b\\\x1b[?62c", true, KeyboardProtocol::ModifyOtherKeys, false, 0},
+        {"\x1bP0$r\x1b\\\x1b[?1;2c", true, KeyboardProtocol::ModifyOtherKeys, false, 0},
     };
     for (const Case& c : cases) {
         InputDecoder decoder;
@@ -319,15 +341,82 @@ TEST(FeatureProbe, TheDeviceAttributesAnswerEndsTheWait) {
         decoder.feed(c.answer, events);
         size_t input = 0;
         for (const TermEvent& e : events) input += probe.take(e) ? 0 : 1;
-        EXPECT_EQ(probe.complete(), c.complete) << c.answer;
-        EXPECT_EQ(probe.keyboard(), c.keyboard) << c.answer;
-        EXPECT_EQ(input, c.input) << c.answer;
+        const std::string shown = ::testing::PrintToString(std::string(c.answer));
+        EXPECT_EQ(probe.complete(), c.complete) << shown;
+        EXPECT_EQ(probe.keyboard(), c.keyboard) << shown;
+        EXPECT_EQ(probe.directColour(), c.directColour) << shown;
+        EXPECT_EQ(input, c.input) << shown;
     }
     EXPECT_TRUE(isLinuxConsoleName("linux"));
     EXPECT_FALSE(isLinuxConsoleName("xterm"));
+    EXPECT_TRUE(isRxvtName("rxvt-unicode-256color"));
+    EXPECT_FALSE(isRxvtName("xterm"));
     EXPECT_TRUE(isTrueColor("truecolor"));
     EXPECT_TRUE(isTrueColor("24bit"));
     EXPECT_FALSE(isTrueColor("yes"));
+}
+
+TEST(FeatureProbe, DirectColourIsTheBackgroundsOwnForm) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0;48:2::1:2:3m", true},  {"48:2:1:2:3m", true},    {"48;2;1;2;3m", true},
+        {"0;38;2;1;2;3m", false},  {"38;2;48;2;3;48;5;16m", false},   // 48 as a foreground's part
+        {"48;5;16m", false},       {"0m", false},            {"", false},
+    };
+    for (const auto& [sgr, direct] : cases) EXPECT_EQ(reportsDirectColour(sgr), direct) << sgr;
+    // The queries sent: none on the Linux console, no DCS to GNU screen.
+    EXPECT_EQ(startupQueries("linux"), "");
+    EXPECT_EQ(startupQueries("screen-256color"), std::string(kFeatureQuery));
+    EXPECT_EQ(startupQueries("xterm-256color"), std::string(kDirectColourQuery) + std::string(kFeatureQuery));
+}
+
+TEST(TerminalSession, DrawsAtOnceAndAppliesAnswersWhenTheyCome) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    // The answers are awaited for five seconds, but nothing waits for them.
+    auto f = openOn(optionsFor(pty, 5000));
+    ASSERT_TRUE(f);
+    std::vector<uint8_t> cells(80 * 25 * 2, 0x1E);   // yellow on blue
+    for (size_t i = 0; i < cells.size(); i += 2) cells[i] = 'x';
+    vpc::ScreenView view;
+    view.cells = cells.data();
+    f->present(view);
+    std::string out = pty.output();
+    EXPECT_NE(out.find(std::string(80, 'x')), std::string::npos) << "the first frame is drawn before any answer";
+    EXPECT_NE(out.find("44"), std::string::npos);   // the sixteen colours, blue background
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::Legacy);
+
+    // xterm's answers: a direct colour taken, no kitty protocol.
+    pty.type("\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6c");
+    testing::RecordingSink sink;
+    f->waitForInput(f->clock().nowUs(), sink);
+    EXPECT_TRUE(sink.events.empty()) << sink.text();   // answers are no input
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::ModifyOtherKeys);
+    out = pty.output();
+    EXPECT_NE(out.find("\x1b[>4;2m"), std::string::npos);
+    EXPECT_NE(out.find("48;2;0;0;170"), std::string::npos) << "redrawn in the VGA's own colours";
+    EXPECT_NE(out.find(std::string(80, 'x')), std::string::npos);
+}
+
+TEST(TerminalSession, ATerminalThatAnswersLateStillGetsItsProtocol) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    // No answer within the time-out: modifyOtherKeys, as for a terminal
+    // that answers nothing.
+    auto f = openOn(optionsFor(pty, 20));
+    ASSERT_TRUE(f);
+    testing::RecordingSink sink;
+    f->waitForInput(f->clock().nowUs() + 60000, sink);
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::ModifyOtherKeys);
+    EXPECT_NE(pty.output().find("\x1b[>4;2m"), std::string::npos);
+    // The kitty protocol's answer after all: modifyOtherKeys off, kitty on.
+    pty.type("\x1b[?0u\x1b[?62c");
+    f->waitForInput(f->clock().nowUs(), sink);
+    EXPECT_EQ(f->keyboardProtocol(), KeyboardProtocol::Kitty);
+    const std::string out = pty.output();
+    ASSERT_NE(out.find("\x1b[>4m"), std::string::npos);
+    EXPECT_LT(out.find("\x1b[>4m"), out.find("\x1b[>27u"));
+    f.reset();
+    EXPECT_EQ(pty.output(), restoreSequence({true, KeyboardProtocol::Kitty, CursorStyle::Decscusr}));
 }
 
 TEST(Osc52, Base64AndTheSequence) {

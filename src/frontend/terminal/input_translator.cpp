@@ -87,6 +87,7 @@ void InputTranslator::legacyKey(const KeyReport& r, vpc::InputSink& sink) {
     uint8_t modkeys = modkeysOf(r.mods);
     std::optional<uint8_t> host = (shiftState_ && !inPaste_) ? shiftState_() : std::nullopt;
     if (r.key != vpc::Key::None) {
+        followKeypad(r.keypad, sink);
         // The host knows which Shift is down: it replaces the left Shift a
         // form implies (rxvt's and the console's Shift-F3 as "CSI 25 ~").
         if (host && (*host & AnyShift)) modkeys &= uint8_t(~AnyShift);
@@ -142,9 +143,10 @@ void InputTranslator::kittyKey(const KeyReport& r, vpc::InputSink& sink) {
         return;
     }
     if (key == vpc::Key::CapsLock || key == vpc::Key::NumLock) {
-        // The lock state is given to the PC as a state, not as a toggle;
-        // on the release the report carries the state after the toggle.
-        if (release) syncLocks(r.mods, sink);
+        // The lock state is given to the PC as a state, not as a toggle.
+        // Its own reports' lock bits may still show the state before (X
+        // unlocks on the release), so only the press counts.
+        if (r.action == vpc::KeyAction::Press) toggleLock(key, r.mods, sink);
         return;
     }
     syncLocks(r.mods, sink);
@@ -215,24 +217,77 @@ void InputTranslator::reconcile(uint8_t mods, vpc::InputSink& sink) {
 }
 
 void InputTranslator::syncLocks(uint8_t mods, vpc::InputSink& sink) {
-    vpc::LockEvent l{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0};
+    const vpc::LockEvent l{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0};
     if (locks_ && *locks_ == l) return;
-    locks_ = l;
-    sink.push(l);
+    setLocks(l, sink);
+}
+
+void InputTranslator::toggleLock(vpc::Key key, uint8_t mods, vpc::InputSink& sink) {
+    // Unknown so far: the press report's bits, the state before it.
+    vpc::LockEvent l = locks_.value_or(vpc::LockEvent{(mods & termmod::NumLock) != 0, (mods & termmod::CapsLock) != 0});
+    if (key == vpc::Key::CapsLock)
+        l.capsLock = !l.capsLock;
+    else
+        l.numLock = !l.numLock;
+    setLocks(l, sink);
+}
+
+void InputTranslator::followKeypad(KeypadForm form, vpc::InputSink& sink) {
+    if (form == KeypadForm::None) return;
+    const bool numLock = form == KeypadForm::Application && keypadCodesMeanNumLock_;
+    // Until told otherwise the PC's locks are as it started: both off.
+    vpc::LockEvent l = locks_.value_or(vpc::LockEvent{});
+    if (l.numLock == numLock) return;
+    l.numLock = numLock;
+    setLocks(l, sink);
+}
+
+void InputTranslator::setLocks(vpc::LockEvent locks, vpc::InputSink& sink) {
+    locks_ = locks;
+    sink.push(locks);
 }
 
 void InputTranslator::mouse(const MouseReport& m, vpc::InputSink& sink) {
-    switch (m.kind) {
-        case MouseReport::Kind::Press: buttons_ |= m.button; break;
-        case MouseReport::Kind::Release: buttons_ = m.button ? uint8_t(buttons_ & ~m.button) : 0; break;
-        case MouseReport::Kind::Motion: buttons_ = m.button ? uint8_t(buttons_ | m.button) : 0; break;
-    }
+    if (m.suspect) motionModifiersTrusted_ = false;
+    const bool motion = m.kind == MouseReport::Kind::Motion;
+    // A legacy report's modifiers are held like a key's, but not those of
+    // a motion report when the terminal's are not the host's.
+    if (kitty_)
+        latch_.releaseAll(sink);
+    else if (!motion || motionModifiersTrusted_)
+        latch_.hold(modkeysOf(m.mods), sink);
+
     const int col = std::clamp(m.col, 0, cols_ - 1), row = std::clamp(m.row, 0, rows_ - 1);
-    vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons_};
-    latch_.hold(kitty_ ? 0 : modkeysOf(m.mods), sink);
-    if (m.kind == MouseReport::Kind::Motion && lastMouse_ && *lastMouse_ == e) return;
-    lastMouse_ = e;
-    sink.push(e);
+    auto push = [&](uint8_t buttons) {
+        const vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons};
+        buttons_ = buttons;
+        lastMouse_ = e;
+        sink.push(e);
+    };
+    // The buttons held come from presses and releases alone, and each
+    // change of one reaches the PC as an event of its own at the report's
+    // position, so the driver counts every press and release.
+    switch (m.kind) {
+        case MouseReport::Kind::Press:
+            // A press of a button held: its release was lost; the PC sees
+            // it now, so this press is a press again.
+            if (buttons_ & m.button) push(uint8_t(buttons_ & ~m.button));
+            push(uint8_t(buttons_ | m.button));
+            return;
+        case MouseReport::Kind::Release: {
+            // X10 says no button: every button held goes up, one by one.
+            const uint8_t up = m.button ? uint8_t(buttons_ & m.button) : buttons_;
+            for (uint8_t bit = 1; bit != 0; bit = uint8_t(bit << 1))
+                if (up & bit) push(uint8_t(buttons_ & ~bit));
+            if (up) return;
+            break;   // a release of a button not held: a move at most
+        }
+        case MouseReport::Kind::Motion:
+            break;
+    }
+    const vpc::MouseEvent e{vpc::MouseEvent::Space::Cell, int16_t(col * 8 + 4), int16_t(row * 16 + 8), buttons_};
+    if (lastMouse_ && *lastMouse_ == e) return;
+    push(buttons_);
 }
 
 }  // namespace terminal

@@ -14,7 +14,10 @@
 // needed); characters without a key become CharEvents; characters code
 // page 437 lacks are dropped.  Pasted text is typed the same way, with
 // any physically held modifiers let go for its duration.  Mouse reports
-// become MouseEvents in cell space at the centre of the cell.
+// become MouseEvents in cell space at the centre of the cell; the buttons
+// held follow presses and releases only, never the button bits of motion
+// reports (rxvt-unicode's carry the last button clicked long after its
+// release), and every press and release is an event of its own.
 #pragma once
 
 #include <bitset>
@@ -43,6 +46,20 @@ public:
     // The PC screen's size in cells: mouse positions are kept inside it.
     void setScreenSize(int cols, int rows);
     void setShiftStateReader(ShiftStateReader reader) { shiftState_ = std::move(reader); }
+    // The modifier bits of the terminal's motion reports are the host's
+    // (xterm and most others), or stale and made up (rxvt-unicode: those
+    // of the last click, or all three on plain motion).  Untrusted, motion
+    // leaves the held modifiers alone.  A suspect motion report makes them
+    // untrusted for good.
+    void setMotionModifiersTrusted(bool trusted) { motionModifiersTrusted_ = trusted; }
+    // What a legacy terminal's application keypad codes of the digit keys
+    // (SS3 p-y, SS3 n) say about its Num Lock: on (xterm once mode 1035
+    // is off, VTE, tmux: with Num Lock off they send the cursor forms
+    // instead), or off (rxvt-unicode, which sends the digits themselves
+    // with Num Lock on).  The PC's Num Lock is set to match before the
+    // key, so the BIOS makes the keystroke the host's keypad meant; the
+    // keypad 5 in its cursor role ("CSI E") says Num Lock is off.
+    void setKeypadCodesMeanNumLock(bool on) { keypadCodesMeanNumLock_ = on; }
 
     void translate(const TermEvent& event, vpc::InputSink& sink);
 
@@ -63,6 +80,13 @@ private:
     // (a release the terminal never reported, say after a focus change).
     void reconcile(uint8_t mods, vpc::InputSink& sink);
     void syncLocks(uint8_t mods, vpc::InputSink& sink);
+    // A lock key pressed under the kitty protocol: its state toggles now,
+    // as a PC's BIOS toggles it on the make code; the terminal's lock bits
+    // may say so only with a later key.
+    void toggleLock(vpc::Key key, uint8_t mods, vpc::InputSink& sink);
+    // The state a legacy keypad report says the host's Num Lock is in.
+    void followKeypad(KeypadForm form, vpc::InputSink& sink);
+    void setLocks(vpc::LockEvent locks, vpc::InputSink& sink);
     bool capsOn() const { return locks_ && locks_->capsLock; }
     bool textMatchesKey(std::u32string_view text, vpc::Key key) const;
 
@@ -76,7 +100,9 @@ private:
     bool inPaste_ = false;
     uint8_t maskedForPaste_ = 0;
     bool pasteTruncated_ = false;
-    uint8_t buttons_ = 0;
+    bool motionModifiersTrusted_ = true;
+    bool keypadCodesMeanNumLock_ = true;
+    uint8_t buttons_ = 0;   // the buttons held, from presses and releases only
     std::optional<vpc::MouseEvent> lastMouse_;
 };
 

@@ -82,6 +82,12 @@ void ScreenRenderer::invalidate() {
     cursorShape_.reset();
 }
 
+void ScreenRenderer::setColorMode(ColorMode mode) {
+    if (options_.color == mode) return;
+    options_.color = mode;
+    invalidate();
+}
+
 void ScreenRenderer::render(const vpc::ScreenView& view, std::string& out) {
     if (!view.cells || view.cols <= 0 || view.rows <= 0) return;
     const size_t bytes = size_t(view.cols) * size_t(view.rows) * 2;

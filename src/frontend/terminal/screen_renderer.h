@@ -47,6 +47,10 @@ public:
     // The terminal's contents are unknown (another program had it, it was
     // reset): the next frame redraws everything.
     void invalidate();
+    // Colours from now on as `mode`; when that is a change, the next
+    // frame redraws everything in it.
+    void setColorMode(ColorMode mode);
+    ColorMode colorMode() const { return options_.color; }
     // Appends what makes the terminal show `view`; nothing when it does.
     void render(const vpc::ScreenView& view, std::string& out);
     // Draws the last view again, as far as it is not shown (after a

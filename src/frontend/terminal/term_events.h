@@ -5,9 +5,11 @@
 // function of the bytes and the translator hold the keyboard's state.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -27,6 +29,12 @@ inline constexpr uint8_t CapsLock = 0x40;
 inline constexpr uint8_t NumLock = 0x80;
 }  // namespace termmod
 
+// How a legacy report of a keypad digit or period key came: as the
+// application keypad's code of the key (SS3 p-y, SS3 n), or as the keypad
+// 5 in its cursor role ("CSI E", "SS3 E", the Linux console's "CSI G"),
+// which terminals send with their Num Lock off.
+enum class KeypadForm : uint8_t { None, Application, Begin };
+
 // One key the terminal reported.  Either `key` names a PC key, or it is
 // None and `ch` is the character typed (the translator finds the key).
 struct KeyReport {
@@ -37,6 +45,7 @@ struct KeyReport {
     // Came as an escape sequence.  With the kitty protocol on, such
     // reports have real press and release events; plain bytes never do.
     bool sequence = false;
+    KeypadForm keypad = KeypadForm::None;
     // The kitty protocol's associated text: what the key types with the
     // layout and modifiers in force (none reported: length 0).  Kept in
     // place, so a report is a plain value.
@@ -58,6 +67,11 @@ struct MouseReport {
     int col = 0;          // 0-based terminal cell
     int row = 0;
     uint8_t mods = 0;     // termmod bits
+    // A motion report in a form xterm never sends: SGR "M" with no button
+    // and no motion bit, rxvt-unicode's plain motion.  Its modifier bits
+    // (all three set) are not the host's, and nor are those of the
+    // terminal's later motion reports.
+    bool suspect = false;
     friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
@@ -78,8 +92,30 @@ struct KittyFlagsReply {
 struct DeviceAttributesReply {
     friend bool operator==(const DeviceAttributesReply&, const DeviceAttributesReply&) = default;
 };
+// A status string report ("DCS 1 $ r SETTING ST", or "DCS 0 $ r ST" for
+// a request the terminal does not know), the answer to DECRQSS.
+// The setting is kept in place, at most kMaxSetting bytes (a longer
+// report is no answer to anything asked), so a report is a plain value.
+struct StatusReply {
+    static constexpr size_t kMaxSetting = 60;
+    bool valid = false;
+    std::array<char, kMaxSetting> settingChars{};
+    uint8_t settingLength = 0;
 
-using TermEvent =
-    std::variant<KeyReport, MouseReport, PasteStart, PasteEnd, KittyFlagsReply, DeviceAttributesReply>;
+    std::string_view setting() const { return {settingChars.data(), settingLength}; }
+    // A report of `setting`, or none when it is too long to keep.
+    static std::optional<StatusReply> of(bool valid, std::string_view setting) {
+        if (setting.size() > kMaxSetting) return std::nullopt;
+        StatusReply r;
+        r.valid = valid;
+        std::copy(setting.begin(), setting.end(), r.settingChars.begin());
+        r.settingLength = uint8_t(setting.size());
+        return r;
+    }
+    friend bool operator==(const StatusReply&, const StatusReply&) = default;
+};
+
+using TermEvent = std::variant<KeyReport, MouseReport, PasteStart, PasteEnd, KittyFlagsReply, DeviceAttributesReply,
+                               StatusReply>;
 
 }  // namespace terminal

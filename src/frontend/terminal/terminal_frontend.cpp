@@ -63,7 +63,7 @@ std::variant<std::unique_ptr<TerminalFrontend>, std::string> TerminalFrontend::o
     if (auto* error = std::get_if<std::string>(&guard)) return "editdem cannot set up the terminal: " + *error;
     auto frontend = std::unique_ptr<TerminalFrontend>(
         new TerminalFrontend(options, std::move(t), std::move(std::get<std::unique_ptr<TerminalGuard>>(guard))));
-    frontend->probe();
+    frontend->startProbe();
     return frontend;
 }
 
@@ -77,6 +77,9 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_p
                                                                  : CursorStyle::Decscusr,
                                 true}) {
     modes_.mouse = options.mouse;
+    modes_.applicationKeypad = !isLinuxConsoleName(options.term);
+    translator_.setMotionModifiersTrusted(!isRxvtName(options.term));
+    translator_.setKeypadCodesMeanNumLock(!isRxvtName(options.term));
     modes_.cursor = isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
     guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
     guard_->apply();
@@ -86,7 +89,7 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_p
 
 TerminalFrontend::~TerminalFrontend() { restore(); }
 
-void TerminalFrontend::probe() {
+void TerminalFrontend::startProbe() {
     if (isLinuxConsoleName(options_.term)) {
         // The console knows neither protocol; it tells its shift state.
         if (tty_->linuxShiftState()) {
@@ -95,29 +98,40 @@ void TerminalFrontend::probe() {
         }
         return;
     }
-    write(kFeatureQuery);
-    FeatureProbe probe;
-    const uint64_t until = clock_.nowUs() + uint64_t(options_.probeTimeoutMs) * 1000;
-    std::vector<TermEvent> events;
-    while (!probe.complete()) {
-        const uint64_t now = clock_.nowUs();
-        if (now >= until) break;
-        pollfd fd{tty_->fd(), POLLIN, 0};
-        if (poll(&fd, 1, pollTimeoutMs(until, now)) <= 0) continue;
-        char buf[512];
-        const long n = tty_->read(buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) continue;
-        events.clear();
-        decoder_.feed(std::string_view(buf, size_t(n)), events);
-        for (TermEvent& e : events)
-            if (!probe.take(e)) early_.push_back(std::move(e));
+    write(startupQueries(options_.term));
+    probing_ = true;
+    probeDeadlineUs_ = clock_.nowUs() + uint64_t(options_.probeTimeoutMs) * 1000;
+    settleProbe(clock_.nowUs());
+}
+
+void TerminalFrontend::settleProbe(uint64_t nowUs) {
+    if (!probing_ || probeSettled_ || nowUs < probeDeadlineUs_) return;
+    probeSettled_ = true;
+    switchKeyboard(probe_.keyboard());
+}
+
+void TerminalFrontend::applyAnswers() {
+    if (probe_.directColour() && renderer_.colorMode() != ColorMode::TrueColor) {
+        renderer_.setColorMode(ColorMode::TrueColor);
+        if (!suspended_ && !restored_) redrawAll();
     }
-    // The restore sequence learns the protocol before it is switched on:
-    // popping flags never pushed is harmless, the reverse is not.
-    modes_.keyboard = probe.keyboard();
+    if (!probe_.complete()) return;
+    // The device attributes answer comes last: every answer is in.
+    probing_ = false;
+    probeSettled_ = true;
+    switchKeyboard(probe_.keyboard());
+}
+
+void TerminalFrontend::switchKeyboard(KeyboardProtocol keyboard) {
+    if (keyboard == modes_.keyboard) return;
+    // The old protocol off, then the restore sequence learns the new one
+    // before it is switched on: popping flags never pushed is harmless,
+    // the reverse is not.
+    const bool live = !suspended_ && !restored_;
+    if (live) write(keyboardTeardown(modes_.keyboard));
+    modes_.keyboard = keyboard;
     guard_->setSequences(setupSequence(modes_), restoreSequence(modes_));
-    write(keyboardSetup(modes_.keyboard));
+    if (live) write(keyboardSetup(modes_.keyboard));
     translator_.setKittyEvents(modes_.keyboard == KeyboardProtocol::Kitty);
 }
 
@@ -126,7 +140,13 @@ void TerminalFrontend::write(std::string_view bytes) {
 }
 
 void TerminalFrontend::deliver(std::vector<TermEvent>& events, vpc::InputSink& sink) {
-    for (const TermEvent& e : events) translator_.translate(e, sink);
+    for (const TermEvent& e : events) {
+        if (probing_ && probe_.take(e)) {
+            applyAnswers();
+            continue;
+        }
+        translator_.translate(e, sink);   // late answers are no input: it drops them
+    }
     events.clear();
     if (translator_.takePasteTruncated()) ringBell();   // the rest of the paste was dropped
 }
@@ -134,17 +154,14 @@ void TerminalFrontend::deliver(std::vector<TermEvent>& events, vpc::InputSink& s
 void TerminalFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
     CountingSink counting(sink);
     std::vector<TermEvent> events;
-    while (!early_.empty()) {
-        events.push_back(std::move(early_.front()));
-        early_.pop_front();
-    }
-    deliver(events, counting);
-    if (counting.count > 0 || restored_) return;
+    if (restored_) return;
 
     for (;;) {
         uint64_t now = clock_.nowUs();
+        settleProbe(now);
         uint64_t wakeAt = deadlineUs;
         if (decoder_.pending()) wakeAt = std::min(wakeAt, lastByteUs_ + kEscTimeoutUs);
+        if (probing_ && !probeSettled_) wakeAt = std::min(wakeAt, probeDeadlineUs_);
         pollfd fds[2] = {{tty_->fd(), POLLIN, 0}, {guard_->wakeFd(), POLLIN, 0}};
         const int ready = poll(fds, 2, pollTimeoutMs(wakeAt, now));
         if (ready < 0 && errno != EINTR) throw vpc::PlatformFault(std::string("poll: ") + std::strerror(errno));
@@ -164,6 +181,7 @@ void TerminalFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
             decoder_.flush(events);
             deliver(events, counting);
         }
+        settleProbe(now);
         if (counting.count > 0 || now >= deadlineUs) return;
     }
 }

@@ -6,13 +6,16 @@
 // decoder and translator, and keeps the terminal restorable at every
 // moment (terminal_guard.h).  At start it asks the terminal whether it
 // speaks the kitty keyboard protocol (real key releases, the modifier
-// keys themselves) and otherwise turns on xterm's modifyOtherKeys; on the
-// Linux console it reads the real shift state after each key.
+// keys themselves) and whether it takes direct colours, and draws at once
+// without waiting: the answers are applied when they come (the kitty
+// protocol, else xterm's modifyOtherKeys; true colour, with a redraw),
+// and a terminal that has not answered within probeTimeoutMs is given
+// modifyOtherKeys.  On the Linux console it asks nothing and reads the
+// real shift state after each key.
 // docs/terminals.md says what each terminal needs.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <variant>
@@ -35,7 +38,9 @@ struct TerminalOptions {
     std::string term;           // $TERM
     std::string colorTerm;      // $COLORTERM
     std::string ttyPath = "/dev/tty";
-    // How long to wait for the terminal's answer to the feature query.
+    // How long after start a terminal that has not answered the start-up
+    // queries is taken to answer none (and to have modifyOtherKeys).
+    // Nothing waits for the answers: the first frame is drawn at once.
     unsigned probeTimeoutMs = 200;
 
     // The options with TERM and COLORTERM taken from the environment.
@@ -69,10 +74,16 @@ public:
 
 private:
     TerminalFrontend(const TerminalOptions& options, std::unique_ptr<Tty> tty, std::unique_ptr<TerminalGuard> guard);
-    void probe();
+    void startProbe();
+    // The probe's answers so far applied: true colour at once, the
+    // keyboard protocol once the last answer has come.
+    void applyAnswers();
+    // Nothing answered by the time-out: modifyOtherKeys, until answers come.
+    void settleProbe(uint64_t nowUs);
+    void switchKeyboard(KeyboardProtocol keyboard);
     void redrawAll();
     void handleWakes();
-    // Decoded events to the PC; the terminal's late answers are dropped.
+    // Decoded events to the PC; the terminal's answers to the probe.
     void deliver(std::vector<TermEvent>& events, vpc::InputSink& sink);
     void write(std::string_view bytes);
     void ringBell();
@@ -85,7 +96,10 @@ private:
     InputDecoder decoder_;
     InputTranslator translator_;
     vpc::RealClock clock_;
-    std::deque<TermEvent> early_;   // input read while waiting for the query's answer
+    FeatureProbe probe_;
+    bool probing_ = false;           // answers are still taken from the input
+    bool probeSettled_ = false;      // the time-out or the last answer decided the keyboard
+    uint64_t probeDeadlineUs_ = 0;
     uint64_t lastByteUs_ = 0;
     std::optional<uint64_t> lastBellUs_;
     unsigned tone_ = 0;
