@@ -56,13 +56,36 @@ inline void writeDictionary(const fs::path& folder, const std::vector<std::strin
     writeFile(folder / "QVDICT.s", b.smallWords.data(), b.smallWords.size());
 }
 
+// `count` distinct made-up words of 22 characters in cell `cell`.
+inline std::vector<std::string> madeUpWords(const char* cell, int count, uint32_t seed = 1) {
+    std::vector<std::string> words;
+    uint32_t k = seed;
+    for (int i = 0; i < count; ++i) {
+        std::string w = cell;
+        while (w.size() < 22) {
+            k = k * 1103515245u + 12345u;
+            w += char('a' + (k >> 16) % 26);
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+// The size of each cell's block in the dictionary of `folder`.
+inline spell::CellTable cellsOf(const fs::path& folder) {
+    std::ifstream in(folder / "QVDICT.I", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    spell::IndexShort shortAt;
+    return spell::parseIndex(bytes, shortAt);
+}
+
 struct Machine {
     unsigned emsPages = 256;
     unsigned conventionalKiB = 640;
 };
 
 class EngineFixture : public ::testing::Test {
-protected:
+public:
     // Builds the PC; a test that wants another one calls it again first.
     void boot(Machine spec = {}) {
         engine.reset();
