@@ -9,7 +9,7 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "spell/dictionary_format.h"
@@ -17,33 +17,47 @@
 
 namespace spell {
 
-// The words one block yields, in block order, and a set to find one.
+// The words one block yields, in block order, and what
+// the suggestion search looks at first: each word's length and letters,
+// one array each, so that the bound of every word of a block is worked
+// out in one pass.
 class DecodedBlock {
 public:
-    DecodedBlock() = default;
-    // The set views the word list's own storage.
-    DecodedBlock(const DecodedBlock&) = delete;
-    DecodedBlock& operator=(const DecodedBlock&) = delete;
-
     void decode(std::span<const uint8_t> block, int cell);
     void clear();
 
     std::span<const Candidate> words() const { return words_; }
-    bool contains(std::string_view word) const { return lookup_.count(word) != 0; }
+    // A bound on the score of each word for a word of length n with
+    // `letters` (scoreBound), written to `out`; -1 for a word shorter than
+    // the threshold.
+    void bounds(int n, const LetterSet& letters, std::vector<int16_t>& out) const;
+    bool contains(std::string_view word) const;
 
 private:
     std::vector<Candidate> words_;
-    std::unordered_set<std::string_view> lookup_;   // views into words_
+    std::vector<uint32_t> once_, twice_;
+    std::vector<uint8_t> beyond_, length_;
 };
 
+// The decoded blocks of every cell, and one table to find any of their
+// words at the cost of about one memory access.
 class DecodedCells {
 public:
     DecodedBlock& operator[](int cell) { return cells_[size_t(cell)]; }
     const DecodedBlock& operator[](int cell) const { return cells_[size_t(cell)]; }
+    // Builds the table from the blocks decoded so far.
+    void index();
+    // Whether a decoded block holds `word` (after index()).
+    bool contains(std::string_view word) const;
     void clear();
 
 private:
+    static uint64_t hash(std::string_view word);
+
     std::array<DecodedBlock, kCells> cells_;
+    // Open addressing, linear probing; a slot with length 0 is free.
+    std::vector<Candidate> slots_;
+    uint64_t mask_ = 0;
 };
 
 }  // namespace spell

@@ -120,7 +120,7 @@ private:
     // ---- checking (engine_check.cpp) ----
     Scan scanCell(int cell, const Candidate& word, bool ownCell);
     const DecodedBlock* blockOf(int cell, bool& readFailed);
-    void scoreAll(std::span<const Candidate> candidates, const Candidate& word);
+    void scoreAll(const DecodedBlock& block, const Candidate& word, const LetterSet& letters);
     void scanVowelNeighbours(const Candidate& word, int position, bool& readFailed);
     void writeSuggestions();
 
@@ -156,6 +156,8 @@ private:
     DecodedCells decoded_;      // blocks placed in memory
     DecodedBlock lastRead_;     // the block buffer's block, read from disk
     std::vector<uint8_t> scratch_;
+    LetterSet letters_;         // of the word being checked
+    std::vector<int16_t> bounds_;   // of the block being scored
 };
 
 }  // namespace spell

@@ -68,9 +68,15 @@ SpellEngine::Scan SpellEngine::scanCell(int cell, const Candidate& word, bool ow
     if (readFailed) return Scan::ReadFailed;
     if (!block) return Scan::Done;
     // A word found in its own cell ends the check; the candidates scored
-    // before it would leave no trace, so they need not be scored.
-    if (ownCell && block->contains(word.view())) return Scan::Found;
-    scoreAll(block->words(), word);
+    // before it would leave no trace, so they need not be scored.  The
+    // words of every block in memory are in one table; a block read from
+    // disk is searched itself.
+    if (ownCell) {
+        const bool inMemory = cells_[size_t(cell)].placement != Placement::Disk;
+        if (inMemory ? decoded_.contains(word.view()) : block->contains(word.view())) return Scan::Found;
+        letters_ = LetterSet::of(word.view());
+    }
+    scoreAll(*block, word, letters_);
     return Scan::Done;
 }
 
@@ -109,18 +115,22 @@ const DecodedBlock* SpellEngine::blockOf(int cell, bool& readFailed) {
     return block;
 }
 
-void SpellEngine::scoreAll(std::span<const Candidate> candidates, const Candidate& word) {
+void SpellEngine::scoreAll(const DecodedBlock& block, const Candidate& word, const LetterSet& letters) {
     const int n = word.length;
     const int least = threshold(n);
-    for (const Candidate& c : candidates) {
-        const int m = c.length;
-        if (std::min(n, m) < least) continue;
-        // A candidate that cannot reach the threshold, or beat the lowest
-        // of a full table, would be dropped whatever it scores.
-        const int bound = scoreBound(n, m);
-        if (bound < least || table_.wouldDrop(bound)) continue;
-        const int s = score(word.text.data(), n, c.text.data(), m);
-        if (s >= least) table_.offer(c, s);
+    // A candidate that cannot reach the threshold, or beat the lowest of a
+    // full table, would be dropped whatever it scores.
+    block.bounds(n, letters, bounds_);
+    const std::span<const Candidate> words = block.words();
+    int needed = table_.scoreToStay(least);
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (bounds_[k] < needed) continue;
+        const Candidate& c = words[k];
+        const int s = score(word.text.data(), n, c.text.data(), c.length);
+        if (s >= needed) {
+            table_.offer(c, s);
+            needed = table_.scoreToStay(least);
+        }
     }
 }
 

@@ -78,6 +78,7 @@ std::string SpellEngine::load(std::string_view basePath) {
         }
         if (std::string e = placeBlock(cell); !e.empty()) return e;
     }
+    decoded_.index();
     if (allPlaced_) {
         bind::FarHeap(m_).free(bufferSeg_);
         bufferSeg_ = 0;

@@ -5,6 +5,23 @@
 
 namespace spell {
 
+LetterSet LetterSet::of(std::string_view word) {
+    LetterSet set;
+    std::array<uint8_t, kStrayCode + 1> seen{};
+    for (char ch : word) {
+        const int code = letterCode(ch);
+        // Anything else never equals a dictionary letter: it pairs with nothing.
+        if (code < 1 || code > kStrayCode) continue;
+        const uint32_t bit = 1u << (code - 1);
+        switch (seen[size_t(code)]++) {
+            case 0: set.once |= bit; break;
+            case 1: set.twice |= bit; break;
+            default: ++set.beyond;
+        }
+    }
+    return set;
+}
+
 Candidate Candidate::of(std::string_view word) {
     Candidate c;
     c.length = uint8_t(std::min(word.size(), size_t(kMaxWord)));

@@ -28,7 +28,8 @@ TEST(Score, TheWorkedExamples) {
     for (const Case& c : cases) {
         const Candidate w = Candidate::of(c.word), k = Candidate::of(c.candidate);
         EXPECT_EQ(score(w.text.data(), w.length, k.text.data(), k.length), c.score) << c.word << " / " << c.candidate;
-        EXPECT_LE(c.score, scoreBound(w.length, k.length)) << c.word << " / " << c.candidate;
+        const int pairs = pairsBound(LetterSet::of(c.word), LetterSet::of(c.candidate));
+        EXPECT_LE(c.score, scoreBound(w.length, k.length, pairs)) << c.word << " / " << c.candidate;
     }
 }
 
