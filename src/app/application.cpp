@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/command_line.h"
 #include "app/keytest.h"
@@ -15,6 +16,7 @@
 #include "frontend/terminal/terminal_frontend.h"
 #include "platform/core/fault.h"
 #include "platform/pc/pc.h"
+#include "shell/program.h"
 
 namespace app {
 
@@ -24,8 +26,21 @@ constexpr int kUsageStatus = 2;
 constexpr int kStartFailed = 1;
 constexpr int kRunTimeError = 3;
 
-// What runs on the PC: the key test, until the demo program exists.
-int runProgram(vpc::Pc& pc) { return runKeytest(pc.machine()); }
+// The user ended the program at a run-time error: reported as the
+// program stopping on an error (exit status 3).
+struct ProgramStopped : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What runs on the PC: the key test when asked for, else the program
+// from its main procedure.
+int runProgram(vpc::Pc& pc, const Options& o) {
+    if (o.keytest) return runKeytest(pc.machine());
+    shell::Program program(pc);
+    rt::RunResult r = program.run();
+    if (r.runTimeError) throw ProgramStopped(r.message);
+    return r.exitCode;
+}
 
 std::string currentDirectory() {
     std::vector<char> buf(4096);
@@ -54,7 +69,7 @@ int runHeadless(const Options& o, const std::string& path) {
     int status = fe.run(
         [&] {
             pc = std::make_unique<vpc::Pc>(fe, o.settings);
-            return runProgram(*pc);
+            return runProgram(*pc, o);
         },
         [&] {
             if (pc) pc->machine().present();
@@ -76,7 +91,7 @@ int runTerminal(const Options& o) {
     std::string fault;
     try {
         vpc::Pc pc(*fe, o.settings);
-        code = runProgram(pc);
+        code = runProgram(pc, o);
     } catch (const vpc::MachineExit& e) {
         code = e.code;
     } catch (const std::exception& e) {
@@ -107,14 +122,6 @@ int run(int argc, char** argv) {
     if (o.version) {
         std::printf("editdem %s\n", kVersion);
         return 0;
-    }
-    if (!o.keytest) {
-        std::fputs(
-            "editdem: the demo program is not built yet.\n"
-            "Try `editdem --keytest`: it shows the keystrokes, shift flags and mouse\n"
-            "positions your terminal sends, as the PC sees them (Esc twice leaves).\n",
-            stderr);
-        return kUsageStatus;
     }
     o.settings.startDir = currentDirectory();
     if (o.headlessScript) return runHeadless(o, *o.headlessScript);

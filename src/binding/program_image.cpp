@@ -1,10 +1,9 @@
-// Building the program image: the procedure table, references, procedure
-// blocks and extension module images, laid out as table_layout.h says.
+// Building the program image; see program_image.h and table_layout.h.
+#include "binding/program_image.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "binding/binder.h"
-#include "binding/table_layout.h"
 #include "platform/core/fault.h"
 
 namespace bind {
@@ -13,8 +12,10 @@ namespace L = layout;
 
 namespace {
 
+// Bytes a parameter takes in its module's data area.
 uint16_t paramStorage(const ParamDecl& p) {
-    if (p.byAddress) return 4;   // the bound variable's far address
+    if (p.array) return 8;       // the array's far address, element size and count
+    if (p.byAddress) return 4;   // the bound variable's far address (a structure's id)
     if (isNumeric(p.kind)) return sizeOf(p.kind);
     return std::max<uint16_t>(p.length, 1);
 }
@@ -28,17 +29,13 @@ uint16_t ownReferenceBytes(size_t params) {
 
 }  // namespace
 
-Binder::Binder(vpc::Machine& m) : m_(m), heap_(m) {}
-
-Binder::~Binder() = default;
-
-uint32_t Binder::allocateOrThrow(uint32_t bytes, const char* what) {
+uint32_t ProgramImage::allocate(uint32_t bytes, const std::string& what) {
     auto seg = heap_.allocate(bytes);
-    if (!seg) throw RunTimeError(err::InsufficientMemory, std::string("loading ") + what);
+    if (!seg) throw RunTimeError(err::InsufficientMemory, "loading " + what);
     return uint32_t(*seg) << 4;
 }
 
-void Binder::writeName(uint32_t at, std::string_view name) {
+void ProgramImage::writeName(uint32_t at, std::string_view name) {
     if (name.size() > L::kNameLength - 1) throw vpc::PlatformFault("routine or module name too long: " + std::string(name));
     for (size_t i = 0; i < L::kNameLength; ++i) {
         uint8_t c = i < name.size() ? uint8_t(std::toupper(uint8_t(name[i]))) : 0;
@@ -46,7 +43,9 @@ void Binder::writeName(uint32_t at, std::string_view name) {
     }
 }
 
-void Binder::build(const std::vector<ModuleDecl>& modules, uint32_t globalBytes) {
+void ProgramImage::build(const std::vector<ModuleDecl>& modules, LayoutRef globals, uint32_t extraGlobalBytes,
+                         vpc::FarPtr serviceEntry, CodeRunner& runner) {
+    if (built()) throw vpc::PlatformFault("the program image is built once");
     // Sizes first: the table, then one reference per module and routine.
     uint32_t table = 0, refs = 0;
     for (const ModuleDecl& md : modules) {
@@ -58,43 +57,53 @@ void Binder::build(const std::vector<ModuleDecl>& modules, uint32_t globalBytes)
         refs += 1 + uint32_t(routines);
     }
     tableBytes_ = table;
-    globalData_ = allocateOrThrow(table + refs * L::kReferenceSize + globalBytes, "the procedure table");
+    globalBytes_ = globals.size + extraGlobalBytes;
+    globalData_ = allocate(table + refs * L::kReferenceSize + globalBytes_ + kNeutralBytes, "the procedure table");
     referenceArea_ = globalData_ + table;
     globals_ = referenceArea_ + refs * L::kReferenceSize;
-
-    installServiceEntry();
+    writeLayout(m_.memory(), globals_, globals, Fill::Initial);
+    space_.setNeutralArea(globals_ + globalBytes_, kNeutralBytes);
 
     uint32_t record = globalData_;
     uint32_t ref = 0;
     for (const ModuleDecl& md : modules) {
         uint16_t moduleRef = uint16_t(ref);
         if (const auto* p = std::get_if<ProcedureModuleDecl>(&md)) {
-            buildProcedureModule(*p, moduleRef, record, ref);
+            buildProcedureModule(*p, moduleRef, record, ref, runner);
         } else {
-            buildExtensionModule(std::get<ExtensionModuleDecl>(md), moduleRef, record, ref);
+            buildExtensionModule(std::get<ExtensionModuleDecl>(md), moduleRef, record, ref, serviceEntry, runner);
         }
     }
 }
 
-void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleRef, uint32_t& record,
-                                  uint32_t& ref) {
+void ProgramImage::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleRef, uint32_t& record,
+                                        uint32_t& ref, CodeRunner& runner) {
     vpc::Memory& mem = m_.memory();
     writeModuleEntry(d.file, L::RefKind::ProcedureModule, d.procedures.size(), record, ref);
 
-    // The module block: code blocks, reference area, data area.
+    // The module block: code blocks, reference area, data area (untyped
+    // variables, each procedure's own, then passed flags and parameters).
     uint32_t codeBytes = uint32_t(d.procedures.size()) * L::kBlockSize;
     uint32_t refBytes = 0, dataBytes = d.dataSize;
     for (const ProcedureDecl& p : d.procedures) {
         refBytes += ownReferenceBytes(p.params.size()) + uint32_t(p.params.size()) * L::kReferenceSize;
-        dataBytes += uint32_t(p.params.size());
+        dataBytes += p.locals.size + uint32_t(p.params.size());
         for (const ParamDecl& prm : p.params) dataBytes += paramStorage(prm);
     }
-    uint32_t base = allocateOrThrow(codeBytes + refBytes + dataBytes, d.file.c_str());
+    if (dataBytes > 0xFFFF) throw vpc::PlatformFault("procedure module data too large: " + d.file);
+    uint32_t base = allocate(codeBytes + refBytes + dataBytes, d.file);
     uint16_t seg = uint16_t(base >> 4);
     uint32_t refArea = base + codeBytes;
     uint32_t dataArea = refArea + refBytes;
     uint32_t nextRef = refArea;
     uint32_t nextData = d.dataSize;   // offset in the data area
+
+    std::vector<uint32_t> locals;
+    for (const ProcedureDecl& p : d.procedures) {
+        locals.push_back(dataArea + nextData);
+        writeLayout(mem, dataArea + nextData, p.locals, Fill::Initial);
+        nextData += p.locals.size;
+    }
 
     for (size_t i = 0; i < d.procedures.size(); ++i) {
         const ProcedureDecl& p = d.procedures[i];
@@ -129,8 +138,9 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
             const ParamDecl& prm = p.params[k];
             mem.write16(uint32_t(own + L::kOwnParamRefs + 2 * k), uint16_t((varRec - own) / L::kReferenceSize));
             mem.write8(varRec + L::kVarKind, uint8_t(uint8_t(L::RefKind::Variable) | uint8_t(prm.kind)));
-            mem.write8(varRec + L::kVarFlags,
-                       uint8_t((prm.byAddress ? L::kVarByAddress : 0) | (prm.anyKind ? L::kVarAnyKind : 0)));
+            mem.write8(varRec + L::kVarFlags, uint8_t((prm.byAddress ? L::kVarByAddress : 0) |
+                                                      (prm.anyKind ? L::kVarAnyKind : 0) |
+                                                      (prm.array ? L::kVarArray : 0)));
             uint16_t storage = paramStorage(prm);
             mem.write16(varRec + L::kVarSize, prm.byAddress ? sizeOf(prm.kind) : storage);
             L::write24(mem, varRec + L::kVarOffset, nextData);
@@ -140,41 +150,53 @@ void Binder::buildProcedureModule(const ProcedureModuleDecl& d, uint16_t moduleR
         }
         nextRef = varRec;
 
-        // The code: the procedure's body, run with the current activation.
-        bodies_[block] = ProcedureInfo{p.name, p.body, p.result};
-        m_.defineNative(vpc::FarPtr(seg, uint16_t(blockOff + L::kBlockCode)), [this, block](vpc::Regs&) {
-            bodies_.at(block).body(*frames_.back());
-        });
+        // The code: the procedure's body, run by the runner.
+        auto entry = std::make_unique<ProcedureEntry>(
+            ProcedureEntry{p.name, p.body, p.result, locals[i], p.locals.size});
+        const ProcedureEntry* e = entry.get();
+        procedures_[block] = std::move(entry);
+        m_.defineNative(vpc::FarPtr(seg, uint16_t(blockOff + L::kBlockCode)),
+                        [&runner, e](vpc::Regs&) { runner.runProcedure(*e); });
     }
 }
 
-void Binder::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleRef, uint32_t& record,
-                                  uint32_t& ref) {
+void ProgramImage::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleRef, uint32_t& record,
+                                        uint32_t& ref, vpc::FarPtr serviceEntry, CodeRunner& runner) {
     vpc::Memory& mem = m_.memory();
     writeModuleEntry(d.file, L::RefKind::ExtensionModule, d.routines.size(), record, ref);
 
-    // Header, name table, one code byte per routine, data, result area.
+    // Header, name table, one code byte per routine and per extra entry,
+    // data, result area.
     uint32_t names = 0;
     for (const ExtensionRoutineDecl& r : d.routines) names += L::kEntrySlots + uint32_t(r.slots.size()) * L::kSlotSize;
-    uint32_t codeOff = L::kBioNameTable + names;
-    uint32_t dataOff = codeOff + uint32_t(d.routines.size());
-    uint32_t resultOff = dataOff + d.dataSize;
-    uint32_t size = resultOff + kResultArea;
+    const uint32_t codeOff = L::kBioNameTable + names;
+    const uint32_t dataOff = codeOff + uint32_t(d.routines.size() + d.entries.size());
+    const uint32_t dataSize = d.data.size ? d.data.size : d.dataSize;
+    const uint32_t resultOff = dataOff + dataSize;
+    const uint32_t size = resultOff + Module::kResultArea;
     if (size > 0xFFFF) throw vpc::PlatformFault("extension module too large: " + d.file);
-    uint32_t base = allocateOrThrow(size, d.file.c_str());
-    uint16_t seg = uint16_t(base >> 4);
-    extensionSegs_[d.file] = seg;
-    extensions_[seg] = ExtensionInfo{uint16_t(dataOff), uint16_t(resultOff), d.dataSize};
+    const uint32_t base = allocate(size, d.file);
+    const uint16_t seg = uint16_t(base >> 4);
 
     mem.write(base + L::kBioSignature, "BIO", 3);
-    mem.writeFar(base + L::kBioServiceEntry, serviceEntry_);
+    mem.writeFar(base + L::kBioServiceEntry, serviceEntry);
     mem.write16(base + L::kBioModuleSize, uint16_t(size));
     mem.write8(base + L::kBioRoutineCount, uint8_t(d.routines.size()));
+    writeLayout(mem, base + dataOff, d.data, Fill::Initial);
+
+    std::map<std::string, uint16_t, std::less<>> entryOffsets;
+    for (size_t k = 0; k < d.entries.size(); ++k)
+        entryOffsets[d.entries[k].name] = uint16_t(codeOff + d.routines.size() + k);
+    auto module = std::make_unique<Module>(
+        m_, space_, d.file,
+        Module::Image{seg, size, uint16_t(dataOff), uint16_t(dataSize), uint16_t(resultOff)}, entryOffsets);
+    Module* mod = module.get();
+    modules_[seg] = std::move(module);
 
     uint32_t entry = base + L::kBioNameTable;
     for (size_t i = 0; i < d.routines.size(); ++i) {
         const ExtensionRoutineDecl& r = d.routines[i];
-        uint16_t code = uint16_t(codeOff + i);
+        const uint16_t code = uint16_t(codeOff + i);
         writeName(entry + L::kEntryName, r.name);
         mem.write16(entry + L::kEntryOffset, code);
         mem.write8(entry + L::kEntryKind, r.function ? 1 : 0);
@@ -193,18 +215,19 @@ void Binder::buildExtensionModule(const ExtensionModuleDecl& d, uint16_t moduleR
         mem.writeFar(record + L::kRoutineCode, vpc::FarPtr(seg, code));
         writeRoutineReference(r.name, moduleRef, record, ref);
 
-        std::string name = r.name;
-        ExtensionBody body = r.body;
-        m_.defineNative(vpc::FarPtr(seg, code), [this, name, body](vpc::Regs&) {
-            if (!body) throw RunTimeError(err::NoRoutine, name);
-            body(*extFrames_.back());
-        });
+        extensionRoutines_.push_back(std::make_unique<ExtensionEntry>(ExtensionEntry{r.name, r.body, mod}));
+        const ExtensionEntry* e = extensionRoutines_.back().get();
+        m_.defineNative(vpc::FarPtr(seg, code), [&runner, e](vpc::Regs&) { runner.runExtension(*e); });
         entry += L::kEntrySlots + uint32_t(r.slots.size()) * L::kSlotSize;
+    }
+    for (const EntryDecl& e : d.entries) {
+        EntryBody body = e.body;
+        m_.defineNative(mod->entry(e.name), [mod, body](vpc::Regs& r) { body(*mod, r); });
     }
 }
 
-void Binder::writeModuleEntry(const std::string& file, L::RefKind kind, size_t routines, uint32_t& record,
-                              uint32_t& ref) {
+void ProgramImage::writeModuleEntry(const std::string& file, L::RefKind kind, size_t routines, uint32_t& record,
+                                    uint32_t& ref) {
     vpc::Memory& mem = m_.memory();
     writeName(record, file);
     uint32_t at = referenceArea_ + ref * L::kReferenceSize;
@@ -216,7 +239,8 @@ void Binder::writeModuleEntry(const std::string& file, L::RefKind kind, size_t r
     ++ref;
 }
 
-void Binder::writeRoutineReference(const std::string& name, uint16_t moduleRef, uint32_t& record, uint32_t& ref) {
+void ProgramImage::writeRoutineReference(const std::string& name, uint16_t moduleRef, uint32_t& record,
+                                         uint32_t& ref) {
     vpc::Memory& mem = m_.memory();
     uint32_t at = referenceArea_ + ref * L::kReferenceSize;
     mem.write8(at, uint8_t(L::RefKind::Routine));
@@ -228,16 +252,26 @@ void Binder::writeRoutineReference(const std::string& name, uint16_t moduleRef, 
     ++ref;
 }
 
-uint16_t Binder::reference(std::string_view routine) const {
+uint16_t ProgramImage::reference(std::string_view routine) const {
     auto it = refs_.find(routine);
     if (it == refs_.end()) throw vpc::PlatformFault("no routine " + std::string(routine) + " in the procedure table");
     return it->second;
 }
 
-uint16_t Binder::moduleSegment(std::string_view file) const {
-    auto it = extensionSegs_.find(file);
-    if (it == extensionSegs_.end()) throw vpc::PlatformFault("no extension module " + std::string(file));
-    return it->second;
+const ProcedureEntry* ProgramImage::procedureAt(uint32_t block) const {
+    auto it = procedures_.find(block);
+    return it == procedures_.end() ? nullptr : it->second.get();
+}
+
+Module* ProgramImage::moduleAt(uint16_t segment) const {
+    auto it = modules_.find(segment);
+    return it == modules_.end() ? nullptr : it->second.get();
+}
+
+Module* ProgramImage::module(std::string_view file) const {
+    for (const auto& [seg, m] : modules_)
+        if (m->file() == file) return m.get();
+    return nullptr;
 }
 
 }  // namespace bind

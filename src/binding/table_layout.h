@@ -53,13 +53,17 @@ inline constexpr uint16_t kOwnParamRefs = 7;
 inline constexpr uint32_t kNoPassedFlags = 0xFFFFFF;
 
 // A parameter variable record: kind byte (Variable | Kind), flags,
-// 16-bit size, 24-bit offset in the module's data area, zero.
+// 16-bit size, 24-bit offset in the module's data area, zero.  The
+// storage holds a value parameter's copy, a by-address parameter's far
+// address (a structure's id), or an array's far address, element size
+// and count.
 inline constexpr uint16_t kVarKind = 0;
 inline constexpr uint16_t kVarFlags = 1;
 inline constexpr uint16_t kVarSize = 2;
 inline constexpr uint16_t kVarOffset = 4;
 inline constexpr uint8_t kVarByAddress = 0x01;
 inline constexpr uint8_t kVarAnyKind = 0x02;
+inline constexpr uint8_t kVarArray = 0x04;     // the caller's array, with its bounds
 
 // Extension module header.
 inline constexpr uint16_t kBioSignature = 0;      // "BIO"

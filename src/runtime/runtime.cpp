@@ -9,12 +9,19 @@
 namespace rt {
 
 Runtime::Runtime(vpc::Machine& m, bind::Binder& b)
-    : m_(m), b_(b), screen_(m), keys_(m), screens_(std::make_unique<Screens>(*this)) {
+    : m_(m), b_(b), screen_(m), keys_(m), screens_(std::make_unique<Screens>(*this)),
+      structures_(std::make_unique<Structures>(*this)) {
     // The screens a procedure opened close when its activation ends.
     screens_->stack.attach();
-    // Every failed call reaches the user as the stop box; Enter carries
-    // on after the failed call, Esc ends the program.
-    b_.setErrorHandler([this](const bind::RunTimeError& e) { runTimeError(e); });
+    // Every run-time error reaches the user as the stop box; Enter carries
+    // on where it happened, Esc ends the program.
+    b_.setErrorHandler([this](const bind::RunTimeError& e) {
+        // A hardware interrupt's handler cannot wait for a key: the error
+        // goes on out of the interrupt and shows where the call it came in
+        // ends (that call is abandoned).
+        if (m_.inHardwareInterrupt()) throw e;
+        runTimeError(e);
+    });
     files_.onResult = [this](int code, std::string_view text) { setError(code, text); };
     // While a data file waits for another program, input, ticks and the screen go on.
     files_.whileWaiting = [this] { m_.safePoint(); };
@@ -100,6 +107,7 @@ void Runtime::stop(std::string_view message) {
 }
 
 void Runtime::runTimeError(const bind::RunTimeError& e) {
+    lastError_ = e.what();
     std::string line = "Error " + std::to_string(e.code()) + ": " + bind::errorText(e.code());
     std::string detail = e.detail();
     line.resize(std::min(line.size(), kStopMessageWidth));

@@ -1,9 +1,17 @@
 // The application runtime: what every procedure of the program stands
 // on.  It owns the text output, the keyboard with its remapping table and
 // idle procedure, the program's control flow (calls through the binder,
-// transfer, the exit procedure run exactly once, the stop box) and the
-// runtime's error code and text; screens, the field loop, help windows
-// and data files build on it.
+// transfer, the exit procedure run exactly once, the stop box), the
+// runtime's error code and text, and the structure table of the files
+// and screens procedures pass; screens, the field loop, help windows and
+// data files build on it.
+//
+// A run-time error shows the stop box where it happens: in a view of the
+// program's data (an array subscript, an omitted parameter) or a service,
+// the program then goes on at that point with a neutral result on Enter;
+// a failed call (wrong arguments, a routine without code) is abandoned
+// and its caller gets the empty value of its kind.  Esc ends the program
+// through the exit procedure.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +26,7 @@
 #include "runtime/datafile/data_file.h"
 #include "runtime/key_input.h"
 #include "runtime/screens/screens.h"
+#include "runtime/structures.h"
 #include "runtime/text_screen.h"
 
 namespace rt {
@@ -59,6 +68,8 @@ public:
     KeyInput& keys() { return keys_; }
     // Open screens with their fields, and the field loop.
     Screens& screens() { return *screens_; }
+    // The files and screens procedures pass as arguments.
+    Structures& structures() { return *structures_; }
 
     // ---- procedures ----
     // Runs the program from `mainRef` until it ends, whichever way; the
@@ -81,6 +92,9 @@ public:
     void stop(std::string_view message);
     // The same for a run-time error: its number, text and detail.
     void runTimeError(const bind::RunTimeError& e);
+    // The run-time error last shown, as one line ("Error 22: Incorrect
+    // Number Of Parameters (1 DEFINED - 2 PASSED)"); empty before one.
+    const std::string& lastError() const { return lastError_; }
 
     // ---- colours and output ----
     uint8_t colour() const { return colour_; }
@@ -111,6 +125,7 @@ public:
     void setHoldTimeout(int seconds) { files_.holdTimeoutSeconds = seconds; }
 
     // ---- the runtime's error code and text (what operations leave) ----
+    // The one error state: the binder's service variables 1Dh and 5Ah.
     void setError(int code, std::string_view text = {});
     void clearError() { setError(0); }
     int errorCode() const;
@@ -131,6 +146,8 @@ private:
     std::string helpFile_, helpWindow_;
     std::function<void(Runtime&)> helpViewer_;
     bool exitRan_ = false;
+    std::string lastError_;
+    std::unique_ptr<Structures> structures_;
 };
 
 }  // namespace rt

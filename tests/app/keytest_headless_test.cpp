@@ -75,7 +75,6 @@ TEST(App, ExitStatusesSayWhatWentWrong) {
         {{"--keytest", "--headless", "/nonexistent/x.script"}, 2, "cannot read the script"},
         {{"--keytest", "--headless", "/"}, 2, "editdem: cannot read the script /: Is a directory"},
         {{"--bogus"}, 2, "unknown option --bogus"},
-        {{}, 2, "not built yet"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {

@@ -260,7 +260,7 @@ TEST_F(ProgramFixture, ExtensionFunctionResults) {
     EXPECT_EQ(log, (std::vector<std::string>{"side 3"}));
     call("STARTFAIL", {});
     EXPECT_EQ(load(mem(), b.errorCode()), Value(999));
-    EXPECT_EQ(Var(mem(), b.messageText()).clipped(), "no dictionary");
+    EXPECT_EQ(mem().readString(b.messageText().addr, 256), "no dictionary");   // NUL-terminated, as a module writes it
     b.setError(err::KeysMustBeRebuilt);   // without a text: the table's
     EXPECT_EQ(Var(mem(), b.messageText()).clipped(), errorText(err::KeysMustBeRebuilt));
     b.setError(err::Ok);
@@ -332,14 +332,17 @@ namespace bind {
 namespace {
 
 TEST_F(ProgramFixture, RoutinesCallLikeFunctions) {
-    Routine setTo7{b, "SETTO7"}, twice{b, "TWICE"}, optional{b, "OPTIONAL"};
+    Routine setTo7{b, "SETTO7"}, optional{b, "OPTIONAL"};
+    Function<int64_t> twice{b, "TWICE"};
+    Function<std::string> twiceText{b, "TWICE"};
     VarRef x = global(0, Kind::Short);
     setTo7(x);                                  // a variable: by address
     EXPECT_EQ(load(mem(), x), Value(7));
-    EXPECT_EQ(twice.as(Want::Integer, 21), Value(42));
+    EXPECT_EQ(twice(21), 42);
     // A value parameter left out is still the procedure's own variable of
     // its kind, holding what it held.
     EXPECT_EQ(b.call("TWICE", {Arg::omitted()}, Want::Integer), Value(42));
+    EXPECT_EQ(twiceText(2.5), "5");
     VarRef s = global(8, Kind::String, 4);
     optional(s, Arg::omitted());                // trailing ones may be left out
     EXPECT_EQ(log, (std::vector<std::string>{"1", "-"}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "binding/binder.h"
 #include "platform/core/machine.h"
 #include "support/fake_frontend.h"
@@ -17,11 +19,13 @@ struct BindingFixture : ::testing::Test {
     uint16_t limitSeg = 0x9000;
     int frees = 0;
     int liveBlocks = 0;
+    std::vector<uint16_t> requests;   // paragraphs of every allocation asked for
 
     BindingFixture() {
         uint16_t seg = pc.allocateSystemSegment(1);
         pc.setVector(0x21, pc.defineNative(vpc::FarPtr(seg, 0), [this](vpc::Regs& r) {
             if (r.ah() == 0x48) {
+                requests.push_back(r.bx);
                 if (uint32_t(nextSeg) + r.bx > limitSeg) {
                     r.ax = 8;
                     r.bx = uint16_t(limitSeg - nextSeg);

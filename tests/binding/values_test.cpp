@@ -30,7 +30,9 @@ TEST(Values, AssignmentConvertsByOneSetOfRules) {
         {Value("abcdef"), Kind::String, 3, Value("abc")},     // cut
         {Value("ab"), Kind::Group, 4, Value("ab  ")},
     };
-    for (const Case& c : cases) EXPECT_EQ(convert(c.from, c.to, c.len), c.expect) << c.from.asString();
+    for (const Case& c : cases)
+        EXPECT_EQ(convert(c.from, c.to, c.len), c.expect)
+            << c.from.asString() << " to " << kindName(c.to) << "(" << c.len << ") should be " << c.expect.asString();
 }
 
 TEST(Values, VariablesInMemoryKeepTheirKindAndLayout) {
@@ -87,7 +89,7 @@ TEST(Values, ArraysAreIndexedFromOneAndCheckTheirBounds) {
             c.array->at(c.index);
             ADD_FAILURE() << c.index << " of " << c.array->count;
         } catch (const RunTimeError& e) {
-            EXPECT_EQ(e.code(), err::SubscriptOutOfRange);
+            EXPECT_EQ(e.code(), err::SubscriptOutOfRange) << c.index << " of " << c.array->count;
         }
     }
 }

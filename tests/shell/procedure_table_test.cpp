@@ -8,6 +8,7 @@
 #include "binding/table_layout.h"
 #include "platform/pc/pc.h"
 #include "shell/procedure_table.h"
+#include "shell/program.h"
 #include "support/fake_frontend.h"
 
 namespace shell {
@@ -25,7 +26,7 @@ struct TableFixture : ::testing::Test {
     }();
     vpc::Pc pc{fe, settings};
     bind::Binder binder{pc.machine()};
-    TableFixture() { binder.build(procedureTable(), 0); }
+    TableFixture() { binder.build(bind::Code().join(procedureTable()), 0); }
     const vpc::Memory& mem() { return pc.memory(); }
 };
 
@@ -121,6 +122,24 @@ TEST_F(TableFixture, RoutinesWithoutCodeStopNamingThemselves) {
             EXPECT_EQ(e.detail(), name);
         }
     }
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(Program, BuildsOnItsTableWithItsGlobals) {
+    vpc::testing::FakeFrontend fe;
+    vpc::Settings settings;
+    settings.startDir = std::filesystem::temp_directory_path().string();
+    settings.dataDir = (std::filesystem::temp_directory_path() / "editdem-shell-test").string();
+    vpc::Pc pc(fe, settings);
+    Program program(pc);   // every part's code fits the table, or this throws
+    EXPECT_EQ(program.globals().HELPFILE.clipped(), "VELDEMO.HLP");
+    EXPECT_EQ(program.globals().FORMMSG.str(), std::string(30, ' '));
+    EXPECT_EQ(program.host().binder().reference(Program::kMain), 1);
 }
 
 }  // namespace

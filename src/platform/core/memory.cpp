@@ -1,6 +1,7 @@
 // Page-mapped memory of the virtual PC; see memory.h.
 #include "platform/core/memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vpc {
@@ -44,26 +45,81 @@ void Memory::write32(uint32_t linear, uint32_t value) {
     write16(linear + 2, uint16_t(value >> 16));
 }
 
+template <class Piece>
+void Memory::forPieces(uint32_t linear, size_t n, Piece piece) const {
+    while (n > 0) {
+        if (linear >= kSize) {
+            piece(linear, n, nullptr);
+            return;
+        }
+        unsigned p = linear / kPageSize;
+        size_t inPage = std::min<size_t>(n, kPageSize - linear % kPageSize);
+        piece(linear, inPage, page_[p] ? page_[p] + linear % kPageSize : nullptr);
+        linear += uint32_t(inPage);
+        n -= inPage;
+    }
+}
+
 void Memory::read(uint32_t linear, void* dst, size_t n) const {
     auto* out = static_cast<uint8_t*>(dst);
-    if (const uint8_t* direct = span(linear, n)) {
-        std::memcpy(out, direct, n);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) out[i] = read8(uint32_t(linear + i));
+    forPieces(linear, n, [&](uint32_t at, size_t k, const uint8_t* direct) {
+        if (direct) {
+            std::memcpy(out, direct, k);
+        } else if (at >= kSize) {
+            std::memset(out, kOpenBus, k);
+        } else {
+            for (size_t i = 0; i < k; ++i) out[i] = region_[at / kPageSize]->read(uint32_t(at + i));
+        }
+        out += k;
+    });
 }
 
 void Memory::write(uint32_t linear, const void* src, size_t n) {
     const auto* in = static_cast<const uint8_t*>(src);
-    if (const uint8_t* direct = span(linear, n)) {
-        std::memcpy(const_cast<uint8_t*>(direct), in, n);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) write8(uint32_t(linear + i), in[i]);
+    forPieces(linear, n, [&](uint32_t at, size_t k, const uint8_t* direct) {
+        if (direct) {
+            std::memcpy(const_cast<uint8_t*>(direct), in, k);
+        } else if (at < kSize) {
+            for (size_t i = 0; i < k; ++i) region_[at / kPageSize]->write(uint32_t(at + i), in[i]);
+        }
+        in += k;
+    });
 }
 
 void Memory::fill(uint32_t linear, uint8_t value, size_t n) {
-    for (size_t i = 0; i < n; ++i) write8(uint32_t(linear + i), value);
+    forPieces(linear, n, [&](uint32_t at, size_t k, const uint8_t* direct) {
+        if (direct) {
+            std::memset(const_cast<uint8_t*>(direct), value, k);
+        } else if (at < kSize) {
+            for (size_t i = 0; i < k; ++i) region_[at / kPageSize]->write(uint32_t(at + i), value);
+        }
+    });
+}
+
+void Memory::move(uint32_t to, uint32_t from, size_t n) {
+    if (n == 0 || to == from) return;
+    const uint8_t* source = span(from, n);
+    uint8_t* target = writableSpan(to, n);
+    if (source && target) {
+        std::memmove(target, source, n);
+        return;
+    }
+    std::vector<uint8_t> bytes(n);
+    read(from, bytes.data(), n);
+    write(to, bytes.data(), n);
+}
+
+void Memory::copy(uint32_t to, uint32_t from, size_t n) {
+    // Only a target that starts inside the source differs from a move:
+    // there the first `to - from` source bytes repeat, which doubling
+    // copies of what the target already holds produce.
+    if (to <= from || to >= uint64_t(from) + n) {
+        move(to, from, n);
+        return;
+    }
+    size_t period = to - from;
+    move(to, from, period);
+    for (size_t done = period; done < n; done *= 2) move(uint32_t(to + done), to, std::min(done, n - done));
 }
 
 std::string Memory::readString(uint32_t linear, size_t max) const {
@@ -74,6 +130,10 @@ std::string Memory::readString(uint32_t linear, size_t max) const {
         s.push_back(char(c));
     }
     return s;
+}
+
+uint8_t* Memory::writableSpan(uint32_t linear, size_t n) {
+    return const_cast<uint8_t*>(span(linear, n));
 }
 
 const uint8_t* Memory::span(uint32_t linear, size_t n) const {

@@ -13,6 +13,10 @@
 // the addresses past the end: reads there give FFh and writes are
 // dropped, so such a transfer never comes round to the vector table at
 // address 0.
+//
+// Bulk operations (read, write, fill, copy, move) work page by page:
+// plain pages by memcpy, memmove and memset, a served page byte by byte
+// through its device, the addresses past the end as above.
 #pragma once
 
 #include <array>
@@ -63,6 +67,13 @@ public:
     void read(uint32_t linear, void* dst, size_t n) const;
     void write(uint32_t linear, const void* src, size_t n);
     void fill(uint32_t linear, uint8_t value, size_t n);
+    // `n` bytes from `from` to `to` as the PC's forward string move does
+    // them, one after the other: when `to` lies inside the source, the
+    // bytes between `from` and `to` repeat through the target.
+    void copy(uint32_t to, uint32_t from, size_t n);
+    // `n` bytes from `from` to `to` as if through a buffer: overlapping
+    // ranges, either way round, end with the source's old bytes.
+    void move(uint32_t to, uint32_t from, size_t n);
 
     // Reads a NUL-terminated string of at most `max` bytes.
     std::string readString(uint32_t linear, size_t max) const;
@@ -71,6 +82,7 @@ public:
     // a mapped buffer, contiguous); nullptr otherwise.  Frontends read text
     // memory this way.
     const uint8_t* span(uint32_t linear, size_t n) const;
+    uint8_t* writableSpan(uint32_t linear, size_t n);
 
     // Shows `backing` (kPageSize bytes, owned by the caller) at `page`.
     void mapPage(unsigned page, uint8_t* backing);
@@ -81,6 +93,13 @@ public:
 
 private:
     static constexpr uint8_t kOpenBus = 0xFF;
+
+    // Calls `piece(linear, bytes, direct)` for each part of [linear,
+    // linear + n) that lies within one page, in order: `direct` is the
+    // page's bytes, or nullptr for a served page; past the end of memory
+    // the rest comes as one part with `linear` >= kSize.
+    template <class Piece>
+    void forPieces(uint32_t linear, size_t n, Piece piece) const;
 
     std::vector<uint8_t> ram_;
     std::array<uint8_t*, kPages> page_{};          // nullptr: served by region_

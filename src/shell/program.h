@@ -1,0 +1,44 @@
+// The program: its procedure table, the code every part of it registers,
+// and its globals, built into one image on a virtual PC and run from its
+// main procedure EDITDEM.
+//
+// Each part of the program (shell, editor, spell, mouse, winclip,
+// framework) registers its own routines in its own folder with a
+// function of the form
+//
+//     void registerCode(bind::Code& code, Program& program);
+//
+// which the constructor calls in turn; building the image checks every
+// registration against the table (procedure_table.cpp).
+#pragma once
+
+#include <optional>
+
+#include "platform/pc/pc.h"
+#include "runtime/program_host.h"
+#include "shell/program_globals.h"
+
+namespace shell {
+
+class Program {
+public:
+    static constexpr const char* kMain = "EDITDEM";
+
+    // Builds the image; throws bind::ImageError for code that does not
+    // fit the table.
+    explicit Program(vpc::Pc& pc);
+
+    rt::ProgramHost& host() { return host_; }
+    // The globals, bound once the image is built (not while the parts
+    // register their code).
+    ProgramGlobals& globals() { return *globals_; }
+
+    // Runs EDITDEM until the program ends, whichever way.
+    rt::RunResult run() { return host_.run(kMain); }
+
+private:
+    rt::ProgramHost host_;
+    std::optional<ProgramGlobals> globals_;
+};
+
+}  // namespace shell
