@@ -3,6 +3,7 @@
 
 #include "binding/code.h"
 #include "shell/procedure_table.h"
+#include "spell/spell_module.h"
 
 namespace shell {
 
@@ -10,8 +11,9 @@ namespace {
 
 bind::Code programCode(Program&) {
     bind::Code code;
-    // Each part registers its routines here, in table order of the parts:
-    // (none of them is written yet; every routine stops with error 62).
+    // Each part registers its routines here, in table order of the parts;
+    // a routine not registered yet stops with error 62.
+    spell::registerSpellModule(code);
     return code;
 }
 
