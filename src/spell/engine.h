@@ -11,8 +11,8 @@
 //   - the small-word text, NUL-terminated;
 //   - the block buffer, as large as the largest block, until every block
 //     found a place in memory;
-//   - each block placed in conventional memory, and one expanded-memory
-//     allocation for the others;
+//   - each block placed in conventional memory (in its far heap,
+//     block_heap.h), and one expanded-memory allocation for the others;
 //   - the main data file, open from start to stop.
 // File names are formed in the workspace its owner gives it (kWorkspaceBytes
 // of the PC's memory).  The suggestion string is the caller's variable;
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/core/machine.h"
+#include "spell/block_heap.h"
 #include "spell/decoded_cells.h"
 #include "spell/dictionary_index.h"
 #include "spell/dos_calls.h"
@@ -128,6 +129,7 @@ private:
     vpc::FarPtr workspace_;
     DosFile data_;
     ExpandedMemory ems_;
+    BlockHeap blocks_;   // the blocks placed in conventional memory
     bool running_ = false;
 
     // ---- the engine's state, start to stop ----

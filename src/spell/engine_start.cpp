@@ -22,7 +22,8 @@ constexpr int32_t kShareOfFree = 80;
 
 }  // namespace
 
-SpellEngine::SpellEngine(vpc::Machine& m, vpc::FarPtr workspace) : m_(m), workspace_(workspace), data_(m), ems_(m) {}
+SpellEngine::SpellEngine(vpc::Machine& m, vpc::FarPtr workspace)
+    : m_(m), workspace_(workspace), data_(m), ems_(m), blocks_(m) {}
 
 SpellEngine::~SpellEngine() {
     try {
@@ -263,7 +264,7 @@ std::string SpellEngine::placeBlock(int cell) {
 std::string SpellEngine::placeInConventionalMemory(int cell, bool& placed) {
     EngineCell& c = cells_[size_t(cell)];
     if (std::string e = readBlock(cell); !e.empty()) return e;
-    const std::optional<uint16_t> seg = bind::FarHeap(m_).allocate(c.size);
+    const std::optional<uint16_t> seg = blocks_.allocate(c.size);
     placed = bool(seg);
     if (!seg) return {};
     m_.memory().write(uint32_t(*seg) << 4, scratch_.data(), c.size);
@@ -314,11 +315,9 @@ void SpellEngine::stop() {
 
 void SpellEngine::release() {
     data_.close();
+    blocks_.release();
+    cells_ = {};
     bind::FarHeap heap(m_);
-    for (EngineCell& c : cells_) {
-        if (c.placement == Placement::Conventional && c.size != 0) heap.free(vpc::FarPtr::fromPacked(c.location).seg);
-        c = EngineCell{};
-    }
     for (uint16_t* seg : {&cellTableSeg_, &smallWordSeg_, &bufferSeg_}) {
         if (*seg) heap.free(*seg);
         *seg = 0;
