@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ public:
     void boot(Machine spec = {}) {
         engine.reset();
         pc.reset();
+        refusal.reset();
         vpc::Settings s;
         s.startDir = dir.path().string();
         s.dataDir = (dir.path() / "data").string();
@@ -101,7 +103,13 @@ public:
         suggestionAddr = uint32_t(*heap.allocate(kSuggestionLength + 16)) << 4;
         engine = std::make_unique<SpellEngine>(pc->machine(), workspace);
         countReads();
+        if (spec.emsPages) hookForRefusals(0x67);
     }
+
+    // From its `fromCall`th call on, function `function` of INT `vector`
+    // (21h or 67h) fails: carry and access denied for DOS, status 80h for
+    // the expanded-memory manager.
+    void refuse(uint8_t vector, uint8_t function, int fromCall) { refusal = Refusal{vector, function, fromCall, 0}; }
 
     void build(const std::vector<std::string>& words) { writeDictionary(dir.path(), words); }
 
@@ -154,9 +162,38 @@ private:
         const uint16_t seg = m.allocateSystemSegment(1);
         m.setVector(0x21, m.defineNative(vpc::FarPtr(seg, 0), [this, dos](vpc::Regs& r) {
             if (r.ah() == 0x3F && counting) ++dataReads;
+            if (refused(0x21, r)) {
+                r.ax = 5;
+                r.setCarry(true);
+                return;
+            }
             pc->machine().callFar(dos, r);
         }));
     }
+    void hookForRefusals(uint8_t vector) {
+        vpc::Machine& m = pc->machine();
+        const vpc::FarPtr saved = m.vector(vector);
+        const uint16_t seg = m.allocateSystemSegment(1);
+        // The device name stays where programs look for it.
+        m.memory().write(vpc::FarPtr(seg, 0x0A).linear(), "EMMXXXX0", 8);
+        m.setVector(vector, m.defineNative(vpc::FarPtr(seg, 0x20), [this, vector, saved](vpc::Regs& r) {
+            if (refused(vector, r)) {
+                r.setAh(0x80);
+                return;
+            }
+            pc->machine().callFar(saved, r);
+        }));
+    }
+    bool refused(uint8_t vector, const vpc::Regs& r) {
+        if (!refusal || refusal->vector != vector || refusal->function != r.ah()) return false;
+        return ++refusal->calls >= refusal->fromCall;
+    }
+
+    struct Refusal {
+        uint8_t vector, function;
+        int fromCall, calls;
+    };
+    std::optional<Refusal> refusal;
 
 public:
     bool counting = false;

@@ -125,6 +125,38 @@ TEST_F(EngineStart, EachMemoryShortageHasItsMessage) {
     }
 }
 
+TEST_F(EngineStart, EachRefusalOfDosOrTheExpandedMemoryManagerHasItsMessage) {
+    // One block of about 5,000 bytes, and memory for little more than the
+    // tables: the block goes to expanded memory.
+    std::vector<std::string> words = testing::madeUpWords("ab", 300);
+    words.insert(words.end(), {"a", "an"});
+    build(words);
+    struct Refusal {
+        const char* what;
+        uint8_t vector, function;
+        int fromCall;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"the small words' read (after the index's three)", 0x21, 0x3F, 4, message::kShortSmallWords},
+        {"a seek in the data file (after the small words' two)", 0x21, 0x42, 3, message::kSeekData},
+        {"a block's read", 0x21, 0x3F, 5, message::kShortBlock},
+        {"the expanded-memory allocation", 0x67, 0x43, 1, message::kEmsAllocation},
+        {"a page mapping while copying", 0x67, 0x44, 1, message::kEmsWrite},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        boot();
+        leaveFree(16000);
+        refuse(r.vector, r.function, r.fromCall);
+        expectFailure(r.message);
+    }
+    boot();
+    leaveFree(16000);
+    ASSERT_EQ(start(), "");
+    EXPECT_EQ(engine->placementOf(*cellOf('a', 'b')), Placement::Expanded);
+}
+
 TEST_F(EngineStart, StoppingGivesEverythingBackAndTheEngineStartsAgain) {
     const uint32_t freeBefore = largestFree();
     for (int round = 0; round < 3; ++round) {
