@@ -63,7 +63,8 @@ TEST_F(EngineCheck, WordsInTheDictionaryAreCorrectAndOthersNot) {
 TEST_F(EngineCheck, WordsWithoutSuggestionsLeaveTheStringBlank) {
     startWith({"an", "abbey", "abbot", "about", "above", "abs", "xyzzy"});
     const std::string blank(kSuggestionLength, ' ');
-    for (const std::string word : {"abbey", "ab", "a", "Abbey", "9abbey", std::string(26, 'a').c_str(), "qqqqq"}) {
+    const std::string words[] = {"abbey", "ab", "a", "Abbey", "9abbey", std::string(26, 'a'), "qqqqq"};
+    for (const std::string& word : words) {
         // Whatever the caller left there goes, also when it starts with a blank.
         pc->memory().write(suggestionAddr, " stale text", 11);
         pc->memory().write(suggestionAddr + 200, "STALE", 5);

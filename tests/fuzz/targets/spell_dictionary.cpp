@@ -7,7 +7,8 @@
 // same three files through DOS, must agree: the engine starts exactly when
 // the reader accepts, failing with the reader's message otherwise (a seek
 // past the file's end may fail as a seek; with little memory, the memory
-// messages come first); every word the reader yields checks as correct
+// messages come first, and a block past the end may stay on disk unread,
+// to fail only when a check reads it); every word the reader yields checks as correct
 // and is a word of its cell; a word it does not yield is not correct; and
 // stopping gives back every byte of conventional and expanded memory.
 // The mode byte's low bits choose the machine: plenty of memory; little
@@ -143,9 +144,12 @@ Finding spellDictionary(std::string_view input) {
     spell::SpellEngine engine(pc.machine(), workspace);
     const std::string failure = engine.start("QVDICT", suggestions, spell::kSuggestionLength);
     if (!dict) {
-        const bool seekInstead = readError == spell::message::kShortBlock && failure == spell::message::kSeekData;
-        if (failure != readError && !seekInstead && !(mode != 0 && isMemoryMessage(failure)))
+        const bool pastTheEnd = readError == spell::message::kShortBlock;
+        const bool seekInstead = pastTheEnd && failure == spell::message::kSeekData;
+        const bool leftOnDisk = pastTheEnd && failure.empty() && engine.figures().blocks[0] > 0;
+        if (failure != readError && !seekInstead && !leftOnDisk && !(mode != 0 && isMemoryMessage(failure)))
             return "the reader refuses with " + escaped(readError) + ", the engine says " + escaped(failure);
+        engine.stop();
     } else if (!failure.empty()) {
         if (!(mode != 0 && isMemoryMessage(failure)))
             return "the reader accepts, the engine fails with " + escaped(failure);
