@@ -56,8 +56,10 @@ std::string SpellEngine::load(std::string_view basePath) {
     emsBudget_ = emsNext_ = 0;
     table_.clear();
     message_.clear();
-    // A longer path would not fit the name it is given; it names no file.
-    if (basePath.size() > size_t(kMaxBasePath)) return message::kOpenData;
+    // A longer path would not fit the name it is given, and a NUL would
+    // end the name early and name another file: neither names the files.
+    if (basePath.size() > size_t(kMaxBasePath) || basePath.find('\0') != std::string_view::npos)
+        return message::kOpenData;
 
     measureConventionalMemory();
     if (std::string e = openDataFile(basePath); !e.empty()) return e;

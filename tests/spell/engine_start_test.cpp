@@ -77,6 +77,8 @@ TEST_F(EngineStart, ABasePathLongerThanSixtyThreeCharactersNamesNoFile) {
     const std::string base58 = std::string(58, 'd') + "\\QVDICT";   // 65 characters
     build({"abbey"});
     expectFailure(message::kOpenData, base58);
+    testing::writeFile(dir.path() / "QVDICT", "x", 1);
+    expectFailure(message::kOpenData, std::string("QVDICT\0.X", 9));   // the NUL would end the name
     fs::create_directories(dir.path() / "SUB");
     testing::writeDictionary(dir.path() / "SUB", {"abbey"});
     EXPECT_EQ(start("SUB\\QVDICT"), "");
