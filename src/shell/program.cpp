@@ -3,6 +3,7 @@
 
 #include "binding/code.h"
 #include "shell/procedure_table.h"
+#include "spell/spell_module.h"
 #include "winclip/wint.h"
 
 namespace shell {
@@ -14,6 +15,7 @@ bind::Code programCode(Program&) {
     // Each part registers its routines here; a listed routine that no part
     // registers stops with error 62 when called.
     winclip::registerWint(code);
+    spell::registerSpellModule(code);
     return code;
 }
 
