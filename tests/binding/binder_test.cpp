@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "binding/code.h"
 #include "binding/routine.h"
 #include "binding/table_layout.h"
 #include "binding_fixture.h"
@@ -246,8 +247,30 @@ TEST_F(ProgramFixture, ExtensionCallsNeedEveryArgumentAndAValue) {
     // Omitted arguments count as not passed, however many there are.
     EXPECT_EQ(detailOf([&] { call("KEEP", {Arg::omitted(), Arg::omitted()}); }), "2 DEFINED - 0 PASSED");
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::structure(Kind::File, 1), Arg::value(1)}); }), err::WrongParameterCount);
-    limitSeg = nextSeg;   // DOS has no room left for a temporary
-    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::value("x"), Arg::value(1)}); }), err::InsufficientMemory);
+}
+
+struct NoStackFixture : testing::BindingFixture {
+    Binder b{pc};
+};
+
+TEST_F(NoStackFixture, PastTheStackTemporariesComeFromDosAndWithoutRoomAreError8) {
+    NoStackFixture& f = *this;
+    Code code;
+    code.extension("T.BIN").procedure("KEEP", [](ExtensionCall&) {});
+    f.b.setTemporaryStack(0);   // no stack: every temporary is a DOS block of its own
+    f.b.build(code.join({{"T.BIN", true, {{"KEEP", layout::RoutineKind::ExtensionProcedure, {SlotType::String}}}}}), 0);
+    const int blocks = f.liveBlocks;
+    f.requests.clear();
+    f.b.call("KEEP", {Arg::value("x")});
+    EXPECT_EQ(f.requests.size(), 1u);
+    EXPECT_EQ(f.liveBlocks, blocks);          // given back after the call
+    f.limitSeg = f.nextSeg;                   // DOS has no room left
+    try {
+        f.b.call("KEEP", {Arg::value("x")});
+        ADD_FAILURE() << "a temporary without room did not stop the call";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.code(), err::InsufficientMemory);
+    }
 }
 
 TEST_F(ProgramFixture, ExtensionFunctionResults) {
