@@ -2,6 +2,8 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "mouse/hook_modules.h"
+#include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
 
 namespace shell {
@@ -10,8 +12,10 @@ namespace {
 
 bind::Code programCode(Program&) {
     bind::Code code;
-    // Each part registers its routines here, in table order of the parts:
-    // (none of them is written yet; every routine stops with error 62).
+    // Each part registers its routines here, in table order of the parts;
+    // a routine nobody registers yet stops with error 62.
+    mouse::registerHookModules(code);
+    mouse::registerZulmouse(code);
     return code;
 }
 
