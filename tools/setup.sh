@@ -14,6 +14,8 @@ packages=(
   libsqlite3-dev              # data files
   console-data                # the PC's ROM font in code page 437 order
   tmux                        # end-to-end tests behind a real terminal emulator
+  libsdl2-dev libx11-dev      # the window frontend
+  xvfb xdotool                # window tests on a virtual display
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(

@@ -5,6 +5,7 @@
 #include "mouse/hook_modules.h"
 #include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
+#include "winclip/wint.h"
 
 namespace shell {
 
@@ -12,10 +13,11 @@ namespace {
 
 bind::Code programCode(Program&) {
     bind::Code code;
-    // Each part registers its routines here, in table order of the parts;
-    // a routine nobody registers yet stops with error 62.
+    // Each part registers its routines here; a listed routine that no part
+    // registers stops with error 62 when called.
     mouse::registerHookModules(code);
     mouse::registerZulmouse(code);
+    winclip::registerWint(code);
     return code;
 }
 

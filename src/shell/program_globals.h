@@ -6,6 +6,7 @@
 
 #include "binding/views.h"
 #include "mouse/mouse_group.h"
+#include "winclip/register_block.h"
 
 namespace shell {
 
@@ -18,6 +19,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
     mouse::MouseGroup MOUSEGROUP{this};
+    // The register block WINT issues software interrupts with.
+    winclip::RegisterBlock REGS{this};
 };
 
 }  // namespace shell
