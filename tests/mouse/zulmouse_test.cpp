@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "binding/code.h"
+#include "frontend/headless/screen_picture.h"
+#include "frontend/render/text_mode_renderer.h"
 #include "binding/module.h"
 #include "binding/routine.h"
 #include "mouse/zul_glyphs.h"
@@ -46,11 +49,11 @@ bind::Table table() {
               {"ZULMOUSE_OFF", RoutineKind::ExtensionProcedure, {}}}}};
 }
 
-vpc::Settings settingsFor(vpc::Adapter adapter, bool mouse) {
+vpc::Settings settingsFor(vpc::Adapter adapter, bool mouse, const std::string& font) {
     vpc::Settings s;
     s.adapter = adapter;
     s.mouse = mouse;
-    s.fontFile = vpc::testing::fixtureFontPath();
+    s.fontFile = font.empty() ? vpc::testing::fixtureFontPath() : font;
     s.dataDir = vpc::testing::tempPath("zul-data");
     return s;
 }
@@ -59,8 +62,10 @@ constexpr unsigned kMapBytes = 256 * 32;
 using FontMap = std::vector<uint8_t>;
 
 struct ArrowProgram {
-    explicit ArrowProgram(vpc::Adapter adapter = vpc::Adapter::Vga, bool mouse = true)
-        : pc(fe, settingsFor(adapter, mouse)), host(pc) {
+    // With the test's own font, in which every glyph line differs, unless
+    // `font` names another.
+    explicit ArrowProgram(vpc::Adapter adapter = vpc::Adapter::Vga, bool mouse = true, const std::string& font = "")
+        : pc(fe, settingsFor(adapter, mouse, font)), host(pc) {
         bind::Code code;
         code.procedure("MAIN", {}, [](bind::Activation&) {});
         registerZulmouse(code);
@@ -337,6 +342,53 @@ TEST(Zulmouse, WithoutADriverOnlyTheIndicatorsAreLoaded) {
     EXPECT_EQ(p.pc.machine().vector(0x33), none);
     EXPECT_EQ(arrowRowHeight(p.module()), 0);
     EXPECT_EQ(p.fontMap0()[0xD5 * 32 + 1], 0xFF);
+}
+
+// The arrow as the window shows it, over the corner of a double-line box:
+// the arrow's pixels in the foreground, its outline in the background,
+// and the box's ninth column unbroken under it.  The picture is written
+// as the headless png command writes it.
+TEST(Zulmouse, TheWindowShowsTheArrowOverABoxCorner) {
+    const std::string romFont = "/usr/share/consolefonts/default8x16.psf.gz";
+    if (!std::filesystem::exists(romFont)) GTEST_SKIP() << "no console font at " << romFont;
+    ArrowProgram p(vpc::Adapter::Vga, true, romFont);
+    ASSERT_EQ((*p.on)(p.g->BLOCK), 1);
+    for (unsigned col = 20; col <= 50; ++col) {
+        p.put(col, 4, col == 20 ? 0xC9 : col == 50 ? 0xBB : 0xCD);
+        p.put(col, 12, col == 20 ? 0xC8 : col == 50 ? 0xBC : 0xCD);
+    }
+    for (unsigned row = 5; row < 12; ++row)
+        for (unsigned col = 20; col <= 50; ++col) p.put(col, row, col == 20 || col == 50 ? 0xBA : ' ');
+    p.put(60, 10, 0xDB);   // a full block: the foreground colour
+    constexpr unsigned kCol = 20, kRow = 4, kPixel = 4, kLine = 4;
+    p.int33(0x01);
+    p.report(kCol * 8 + kPixel, kRow * 16 + kLine);
+
+    render::TextModeRenderer renderer;
+    renderer.render(p.pc.video().view(), {});
+    const render::Image& image = renderer.image();
+    const uint32_t background = image.at(9 * 30, 16 * 8), foreground = image.at(9 * 60, 16 * 10);
+    ASSERT_NE(background, foreground);
+    for (unsigned i = 0; i < zul::kMaskLines; ++i) {
+        for (unsigned j = 0; j < 8; ++j) {
+            const unsigned across = kPixel + j, line = kLine + i;   // in the 2 x 2 block
+            const int x = int(9 * (kCol + across / 8) + across % 8), y = int(16 * kRow + line);
+            SCOPED_TRACE(::testing::Message() << "mask line " << i << " bit " << j << " at (" << x << ", " << y << ")");
+            const bool drawn = (zul::kArrowOr[i] >> (7 - j)) & 1, cleared = !((zul::kArrowAnd[i] >> (7 - j)) & 1);
+            if (drawn) {
+                EXPECT_EQ(image.at(x, y), foreground);
+            } else if (cleared) {
+                EXPECT_EQ(image.at(x, y), background);
+            }
+        }
+    }
+    for (int y = 16 * int(kRow); y < 16 * int(kRow + 1); ++y) EXPECT_EQ(image.at(9 * 21 + 8, y), image.at(9 * 21 + 7, y)) << y;
+
+    headless::ScreenPicture picture;
+    picture.take(p.pc.video().view());
+    const std::string path = ::testing::TempDir() + "zulmouse-arrow.png";
+    EXPECT_EQ(picture.writePng(path, {}), std::nullopt);
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 
 }  // namespace
