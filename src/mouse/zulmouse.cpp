@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "binding/binder.h"
 #include "binding/code.h"
 #include "binding/module.h"
 #include "binding/service_client.h"
@@ -163,27 +164,27 @@ void event(bind::Module& m, vpc::Regs& r) {
     d.BUSY = 0;
 }
 
+// Show and hide are the module's own: the driver's pointer is never shown.
+// While they run, BUSY keeps an event call that comes in between out.
 void int33Hook(bind::Module& m, vpc::Regs& r) {
     ZulmouseData d = m.data<ZulmouseData>();
-    if (!d.ACTIVE) return m.chain(d.SAVED33, r);
-    switch (r.ax) {
-        case 0x01:
-            // The driver's own pointer is never shown.
-            if (!d.SHOWN) {
-                d.SHOWN = 1;
-                const vpc::FarPtr handler = m.entry("EVENT");
-                vpc::Regs set = withAx(0x0C, kEventMask, handler.off);
-                set.es = handler.seg;
-                m.chain(d.SAVED33, set);
-            }
-            if (!d.DRAWN) draw(m);
-            return;
-        case 0x02:
-            erase(m);
-            d.SHOWN = 0;
-            return;
-        default: m.chain(d.SAVED33, r); return;
+    if (!d.ACTIVE || (r.ax != 0x01 && r.ax != 0x02)) return m.chain(d.SAVED33, r);
+    const uint8_t wasBusy = d.BUSY;
+    d.BUSY = 1;
+    if (r.ax == 0x01) {
+        if (!d.SHOWN) {
+            d.SHOWN = 1;
+            const vpc::FarPtr handler = m.entry("EVENT");
+            vpc::Regs set = withAx(0x0C, kEventMask, handler.off);
+            set.es = handler.seg;
+            m.chain(d.SAVED33, set);
+        }
+        if (!d.DRAWN) draw(m);
+    } else {
+        erase(m);
+        d.SHOWN = 0;
     }
+    d.BUSY = wasBusy;
 }
 
 // ---- the routines ----
@@ -281,7 +282,7 @@ void zulmouseOff(bind::ExtensionCall& c) {
 }  // namespace
 
 void registerZulmouse(bind::Code& code) {
-    code.extension("ZULMOUSE.BIN")
+    code.extension(kZulmouseFile)
         .data<ZulmouseData>()
         .function("ZULMOUSE_ON", zulmouseOn)
         .procedure("ZULMOUSE_OFF", zulmouseOff)
@@ -293,5 +294,7 @@ uint16_t arrowRowHeight(const bind::Module& zulmouse) {
     const ZulmouseData d = zulmouse.data<ZulmouseData>();
     return d.ON && d.ACTIVE ? uint16_t(d.CHARHEIGHT) : 0;
 }
+
+uint16_t arrowRowHeight(const bind::Binder& binder) { return arrowRowHeight(binder.module(kZulmouseFile)); }
 
 }  // namespace mouse

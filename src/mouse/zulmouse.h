@@ -23,6 +23,7 @@
 #include "binding/views.h"
 
 namespace bind {
+class Binder;
 class Code;
 class Module;
 }
@@ -67,12 +68,16 @@ struct ZulmouseData : bind::Group<ZulmouseData> {
     bind::Bytes<128> INDICATORS{this};   // the indicator glyphs, as INT 10h loads them
 };
 
+inline constexpr const char* kZulmouseFile = "ZULMOUSE.BIN";
+
 void registerZulmouse(bind::Code& code);
 
 // The scan lines per text row the driver's vertical coordinate counts
 // while the arrow is active (16 on a VGA, 14 on an EGA); 0 while it is
 // not, when the driver counts its own text units.  The mouse library
-// divides a pixel y by it to find the row.
+// divides a pixel y by it to find the row.  From the module itself, or
+// from the binder of the program that holds it.
 uint16_t arrowRowHeight(const bind::Module& zulmouse);
+uint16_t arrowRowHeight(const bind::Binder& binder);
 
 }  // namespace mouse

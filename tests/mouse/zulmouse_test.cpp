@@ -186,6 +186,7 @@ TEST(Zulmouse, GlyphsAfterAMoveAreTheCoveredCharactersWithTheArrowShifted) {
         const FontMap rom = p.fontMap0();
         ASSERT_EQ((*p.on)(p.g->BLOCK), 1);
         EXPECT_EQ(arrowRowHeight(p.module()), height);
+        EXPECT_EQ(arrowRowHeight(p.host.binder()), height);
         p.int33(0x01);
         for (const MoveCase& c : kMoves) checkMove(p, rom, c, height);
     }
