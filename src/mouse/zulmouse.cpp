@@ -213,7 +213,7 @@ void loadIndicators(bind::ExtensionCall& c, const ZulmouseData& d) {
 
 // The driver in pixel units over the whole screen, the pointer near the
 // top-left corner, INT 33h hooked.
-void startArrow(bind::ExtensionCall& c, const ZulmouseData& d) {
+void startArrow(bind::ExtensionCall& c, ZulmouseData d) {
     vpc::Machine& m = c.machine();
     const uint32_t modeByte = mm::bda(vpc::bda::kVideoMode);
     const uint8_t mode = m.memory().read8(modeByte);
@@ -223,12 +223,14 @@ void startArrow(bind::ExtensionCall& c, const ZulmouseData& d) {
     int86(m, 0x33, withAx(0x04, 3, 3));
     int86(m, 0x33, withAx(0x07, 3, 636));
     int86(m, 0x33, withAx(0x08, 3, uint16_t(kRows * uint16_t(d.CHARHEIGHT) - 4)));
-    ZulmouseData state = d;
-    state.COL = 0;
-    state.PIXCOL = 3;
-    state.ROW = 0;
-    state.SCANLINE = 3;
-    c.module().hook(0x33, "INT33", d.SAVED33);
+    d.COL = 0;
+    d.PIXCOL = 3;
+    d.ROW = 0;
+    d.SCANLINE = 3;
+    // A hook that another program's hook kept in the chain when the module
+    // last stopped is still reached, and still chains to what it saved.
+    if (!d.INCHAIN) c.module().hook(0x33, "INT33", d.SAVED33);
+    d.INCHAIN = 1;
 }
 
 void zulmouseOn(bind::ExtensionCall& c) {
@@ -237,7 +239,13 @@ void zulmouseOn(bind::ExtensionCall& c) {
         ++d.CALLS;
         return c.returnLong(d.CALLS);
     }
+    // A fresh state, but the INT 33h chain is the machine's: what the hook
+    // saved stays while the hook is still in it.
+    const vpc::FarPtr saved = d.SAVED33.get();
+    const uint8_t inChain = d.INCHAIN;
     d.clear();
+    d.SAVED33 = saved;
+    d.INCHAIN = inChain;
     const bind::VarRef block = c.slot(1);
     if (block.size != zul_param::kBlockBytes && block.size != zul_param::kBlockBytes - 1) return c.returnLong(0);
     c.memory().copy(d.PARAMS.address(), block.addr, block.size);
@@ -268,7 +276,7 @@ void zulmouseOff(bind::ExtensionCall& c) {
         erase(c.module());
         {
             vpc::InterruptsOff off(m);
-            c.module().unhook(0x33, d.SAVED33);
+            if (c.module().unhook(0x33, d.SAVED33)) d.INCHAIN = 0;
         }
         d.ACTIVE = 0;
         int86(m, 0x33, withAx(0x00));

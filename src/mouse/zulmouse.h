@@ -65,6 +65,7 @@ struct ZulmouseData : bind::Group<ZulmouseData> {
     bind::Short DRAWNROW{this};
     bind::Bytes<4> SAVEDCHARS{this}; // ... and the characters it covers
     bind::Far SAVED33{this};
+    bind::Byte INCHAIN{this};        // the hook is in the INT 33h chain (kept from one start to the next)
     bind::Bytes<128> INDICATORS{this};   // the indicator glyphs, as INT 10h loads them
 };
 

@@ -192,6 +192,27 @@ TEST(Zulmouse, GlyphsAfterAMoveAreTheCoveredCharactersWithTheArrowShifted) {
     }
 }
 
+// After a redraw the adapter's registers are back in text mode's setting,
+// with the monochrome memory map in mode 7.
+TEST(Zulmouse, TheCharacterGeneratorIsClosedAsTheModeWants) {
+    for (uint16_t mode : {0x03, 0x07}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode);
+        ArrowProgram p;
+        p.pc.int86(0x10, [&] { vpc::Regs r; r.ax = mode; return r; }());
+        ASSERT_EQ((*p.on)(p.g->BLOCK), 1);
+        p.int33(0x01);
+        p.report(300, 200);
+        const vpc::vga::VgaRegisters& regs = p.pc.video().registers();
+        EXPECT_EQ(regs.seq.get(vpc::vga::seq::kMapMask), 0x03);
+        EXPECT_EQ(regs.seq.get(vpc::vga::seq::kMemoryMode), 0x03);
+        EXPECT_EQ(regs.gc.get(vpc::vga::gc::kMode), 0x10);
+        EXPECT_EQ(regs.gc.get(vpc::vga::gc::kMisc), mode == 7 ? 0x0A : 0x0E);
+        EXPECT_EQ(regs.gc.get(vpc::vga::gc::kReadMapSelect), 0x00);
+        const uint16_t seg = mode == 7 ? mm::kMonoTextSeg : mm::kColourTextSeg;
+        EXPECT_EQ(p.memory().read8((uint32_t(seg) << 4) + (12 * 80 + 37) * 2), 0xCF);
+    }
+}
+
 TEST(Zulmouse, ShowDrawsNearTheCornerAndHideAndAPressGiveTheCharactersBack) {
     ArrowProgram p;
     for (unsigned k = 0; k < 4; ++k) p.put(k & 1, k >> 1, uint8_t('a' + k));
@@ -260,6 +281,16 @@ TEST(Zulmouse, OffLeavesAVectorAnotherProgramHookedSince) {
     EXPECT_EQ(m.vector(0x33), other);
     p.int33(0x01);                                        // passes through the module to the driver
     EXPECT_EQ(p.charAt(0, 0), ' ');
+    p.int33(0x02);
+
+    // Started again, the module is reached through the other hook and
+    // still chains to the driver: no loop, and the arrow works.
+    ASSERT_EQ((*p.on)(p.g->BLOCK), 1);
+    EXPECT_EQ(m.vector(0x33), other);
+    p.int33(0x01);
+    p.report(80, 32);
+    EXPECT_EQ(p.charAt(10, 2), 0xCF);
+    EXPECT_EQ(p.int33(0x00).ax, 0xFFFF);                  // the driver answers through both hooks
 }
 
 TEST(Zulmouse, ASecondOnCountsWithoutReloadingAnything) {
