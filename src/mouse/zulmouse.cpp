@@ -9,7 +9,7 @@
 // open, so no handler ever sees the planes switched.
 #include "mouse/zulmouse.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "binding/binder.h"
 #include "binding/code.h"
@@ -69,7 +69,9 @@ public:
     CharGenOpen& operator=(const CharGenOpen&) = delete;
 
     uint8_t line(uint8_t code, unsigned l) const { return m_.memory().read8(kFontWindow + code * kGlyphStride + l); }
-    void setLine(uint8_t code, unsigned l, uint8_t v) const { m_.memory().write8(kFontWindow + code * kGlyphStride + l, v); }
+    void setLine(uint8_t code, unsigned l, uint8_t v) const {
+        m_.memory().write8(kFontWindow + code * kGlyphStride + l, v);
+    }
 
 private:
     vpc::Machine& m_;
@@ -94,8 +96,9 @@ void erase(bind::Module& m) {
     ZulmouseData d = m.data<ZulmouseData>();
     if (!d.DRAWN) return;
     const Cells cells{unsigned(uint16_t(d.DRAWNCOL)), unsigned(uint16_t(d.DRAWNROW))};
+    const uint32_t saved = d.SAVEDCHARS.address();
     for (unsigned k = 0; k < 4; ++k)
-        if (cells.exists(k)) m.memory().write8(cells.address(uint16_t(d.VIDEOSEG), k), m.memory().read8(d.SAVEDCHARS.address() + k));
+        if (cells.exists(k)) m.memory().write8(cells.address(uint16_t(d.VIDEOSEG), k), m.memory().read8(saved + k));
     d.DRAWN = 0;
     d.HIDDENBYPRESS = 1;
 }
@@ -123,16 +126,18 @@ void draw(bind::Module& m) {
         CharGenOpen gen(m.machine(), d.MONO != 0);
         zul::Block block;
         block.height = height;
+        // Line l of the block is line l % height of the row's left and
+        // right cells (cells 0 and 1 above, 2 and 3 below).
+        auto leftCell = [height](unsigned l) { return l < height ? 0u : 2u; };
         for (unsigned l = 0; l < 2 * height; ++l) {
-            const unsigned upper = l < height ? 0 : 2;
-            const unsigned line = l % height;
-            block.lines[l] = uint16_t(gen.line(saved[upper], line) << 8 | gen.line(saved[upper + 1], line));
+            const unsigned left = leftCell(l);
+            block.lines[l] = uint16_t(gen.line(saved[left], l % height) << 8 | gen.line(saved[left + 1], l % height));
         }
         zul::layArrow(block, unsigned(d.PIXCOL), unsigned(d.SCANLINE));
         for (unsigned l = 0; l < 2 * height; ++l) {
-            const unsigned upper = l < height ? 0 : 2;
-            gen.setLine(codes[upper], l % height, uint8_t(block.lines[l] >> 8));
-            gen.setLine(codes[upper + 1], l % height, uint8_t(block.lines[l]));
+            const unsigned left = leftCell(l);
+            gen.setLine(codes[left], l % height, uint8_t(block.lines[l] >> 8));
+            gen.setLine(codes[left + 1], l % height, uint8_t(block.lines[l]));
         }
     }
     for (unsigned k = 0; k < 4; ++k)
@@ -254,8 +259,8 @@ void zulmouseOn(bind::ExtensionCall& c) {
     const uint16_t height = adapterCharHeight(c.machine());
     if (!height) return c.returnLong(0);
     const uint8_t mode = c.memory().read8(mm::bda(vpc::bda::kVideoMode));
-    if ((mode != 2 && mode != 3 && mode != mm::kMonoTextMode) || c.memory().read8(mm::bda(vpc::bda::kRowsMinusOne)) != kRows - 1)
-        return c.returnLong(0);
+    const bool textMode80 = mode == 2 || mode == 3 || mode == mm::kMonoTextMode;
+    if (!textMode80 || c.memory().read8(mm::bda(vpc::bda::kRowsMinusOne)) != kRows - 1) return c.returnLong(0);
     d.CHARHEIGHT = int16_t(height);
     d.MONO = mode == mm::kMonoTextMode;
 
