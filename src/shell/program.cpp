@@ -2,6 +2,8 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "mouse/hook_modules.h"
+#include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
 #include "spell/spell_module.h"
 #include "winclip/wint.h"
@@ -14,6 +16,8 @@ bind::Code programCode(Program&) {
     bind::Code code;
     // Each part registers its routines here; a listed routine that no part
     // registers stops with error 62 when called.
+    mouse::registerHookModules(code);
+    mouse::registerZulmouse(code);
     winclip::registerWint(code);
     spell::registerSpellModule(code);
     return code;
