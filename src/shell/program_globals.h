@@ -5,6 +5,7 @@
 #pragma once
 
 #include "binding/views.h"
+#include "framework/framework_globals.h"
 #include "mouse/mouse_group.h"
 
 namespace shell {
@@ -18,6 +19,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
     mouse::MouseGroup MOUSEGROUP{this};
+    // The data-entry framework's switches and counters (EXITSTATE last).
+    framework::FrameworkGlobals FRAMEWORK{this};
 };
 
 }  // namespace shell
