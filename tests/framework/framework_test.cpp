@@ -1,0 +1,207 @@
+// The framework's procedures on the test program (test_program.h): each
+// test runs a scenario through the table, drives it with a headless
+// script, and checks what the scenario noted and what the mouse library's
+// doubles were asked.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "framework/date_entry.h"
+#include "frontend/headless/headless_frontend.h"
+#include "runtime/calendar.h"
+#include "test_program.h"
+
+namespace fwtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrameworkTest : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "editdem-framework-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    // Runs the scenario, which must pass; gives the log.
+    std::vector<std::string> passes(std::string_view script, TestProgram::Scenario s,
+                                    std::optional<vpc::CivilTime> clock = {}) {
+        Outcome o = runScenario(dir.string(), script, std::move(s), clock);
+        EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+        return o.log;
+    }
+};
+
+std::string joined(const std::vector<std::string>& log) {
+    std::string s;
+    for (const std::string& l : log) s += l + "\n";
+    return s;
+}
+
+// ---- dates ----
+
+TEST(DateEntry, TwoDigitYearsLieWithinFiftyYearsBeforeAndFortyNineAfter) {
+    struct Case {
+        int twoDigits, thisYear, full;
+    };
+    const Case cases[] = {{0, 1999, 2000}, {99, 2000, 1999}, {49, 2000, 2049}, {50, 2000, 1950}, {26, 2026, 2026},
+                          {76, 2026, 1976}, {75, 2026, 2075}};
+    for (const Case& c : cases)
+        EXPECT_EQ(framework::fullYear(c.twoDigits, c.thisYear), c.full) << c.twoDigits << " in " << c.thisYear;
+}
+
+TEST(DateEntry, EntriesAndDayNumbersRoundTripAcrossTheCenturyEnd) {
+    const rt::CivilDate today{1999, 12, 20};
+    for (int64_t entry : {123199, 10100, 22900, 70426}) {
+        const int32_t n = framework::entryDay(entry, today);
+        ASSERT_NE(n, 0) << entry;
+        EXPECT_EQ(framework::dayEntry(n), entry);
+    }
+    EXPECT_EQ(framework::entryDay(22999, today), 0) << "29 February 2099 is no date";
+    EXPECT_EQ(framework::entryDay(133199, today), 0) << "month 13";
+}
+
+TEST_F(FrameworkTest, S2jChoosesTheYearNearestTodayForAMonthAndDay) {
+    struct Case {
+        const char* what;
+        vpc::CivilTime clock;
+        int64_t typed;
+        int64_t entry;
+        rt::CivilDate date;
+    };
+    const Case cases[] = {
+        {"4 July typed on 1 March", {2026, 3, 1, 9, 0, 0}, 704, 70426, {2026, 7, 4}},
+        {"4 July typed on 20 December", {2026, 12, 20, 9, 0, 0}, 704, 70426, {2026, 7, 4}},
+        {"5 January typed on 20 December 1999", {1999, 12, 20, 9, 0, 0}, 105, 10500, {2000, 1, 5}},
+        {"20 December typed on 5 January 2000", {2000, 1, 5, 9, 0, 0}, 1220, 122099, {1999, 12, 20}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes("", [&](TestProgram& p) {
+            p.g().ENTRY = int32_t(c.typed);
+            p.call().s2j(p.g().DATE, p.g().ENTRY);
+            p.note(std::to_string(p.g().ENTRY) + " " + std::to_string(p.g().DATE));
+        }, c.clock);
+        EXPECT_EQ(joined(log), std::to_string(c.entry) + " " + std::to_string(rt::dayNumber(c.date)) + "\n") << c.what;
+    }
+}
+
+TEST_F(FrameworkTest, DatesInSixteenBitVariablesKeepTheDayLessDatebaseAndGoBack) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.g().ENTRY = 123199;
+        p.call().s2j(p.g().SHORTDATE, p.g().ENTRY);
+        p.note("short " + std::to_string(p.g().SHORTDATE));
+        p.g().ENTRY = 0;
+        p.call().j2s(p.g().ENTRY, 0, p.g().SHORTDATE);
+        p.note("entry " + std::to_string(p.g().ENTRY));
+        p.mg().KEY = 267;   // grey plus: the next day
+        p.call().s2j(p.g().SHORTDATE, p.g().ENTRY);
+        p.mg().KEY = 0;
+        p.call().j2s(p.g().ENTRY, 0, p.g().SHORTDATE);
+        p.note("plus " + std::to_string(p.g().ENTRY));
+        p.g().ENTRY = 0;
+        p.call().s2j(p.g().DATE, p.g().ENTRY);
+        p.note("none " + std::to_string(p.g().DATE));
+    });
+    EXPECT_EQ(joined(log), "short " + std::to_string(rt::dayNumber(1999, 12, 31) - 65002) +
+                               "\nentry 123199\nplus 10100\nnone 0\n");
+}
+
+// ---- forms ----
+
+TEST_F(FrameworkTest, FormMessageFollowsTheRequest) {
+    struct Case {
+        int request;
+        const char* message;
+    };
+    const Case cases[] = {{1, "     SMITH will be Added      "},
+                          {2, "    SMITH will be Changed     "},
+                          {3, " Press Enter to Delete SMITH  "},
+                          {0, "UNCHANGED                     "}};
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes("", [&](TestProgram& p) {
+            p.g().PROGRAM.FORMMSG = "UNCHANGED";
+            p.fwg().EXITSTATE = int16_t(c.request);
+            p.call().formMessage("SMITH     ");
+            p.note(p.g().PROGRAM.FORMMSG.str());
+        });
+        EXPECT_EQ(joined(log), std::string(c.message) + "\n") << "request " << c.request;
+    }
+}
+
+// ---- program control ----
+
+TEST_F(FrameworkTest, PseudoCommandsTypeKeysOrNameTheItemAndNeverReachTheHost) {
+    struct Case {
+        const char* command;
+        const char* expected;   // what the doubles and the scenario noted
+    };
+    const Case cases[] = {
+        {"_CANCEL.COM", "KEYSTUFF2 _CANCEL.COM\n"},
+        {"_7178.COM", "KEYSTUFF 7178\nkey 280\n"},
+        {"_WORKTAG.COM", "KEYSTUFF 7181\nkey 257\nworktag SMITH\n"},
+        {"_HELPME.COM", "EXEC HELPME\n"},
+        {"_99999.COM", "CHIRP\n"},
+        {"$Print.TXT", "hot PRINT/PRINT\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes("", [&](TestProgram& p) {
+            p.mg().HOTWORD = "SMITH";
+            p.call().qvRun(c.command);
+            if (p.rt().keys().keyWaiting()) p.note("key " + std::to_string(p.rt().keys().waitKey()));
+            if (p.fwg().WORKTAGWORD != "") p.note("worktag " + p.fwg().WORKTAGWORD.clipped());
+            if (p.mg().HOTNAME != "") p.note("hot " + p.mg().HOTNAME.clipped() + "/" + p.mg().HOTWORD.clipped());
+        });
+        EXPECT_EQ(joined(log), c.expected) << c.command;
+    }
+}
+
+TEST_F(FrameworkTest, ARealProgramRunsWithTheMouseLibrariesShutDownAroundIt) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) { p.call().qvRun("true", 1); });
+    EXPECT_EQ(joined(log), "MOUSEEXIT2\nZULMOUSE_OFF\nMOUSERESET\nMOUSERESET\nZULMOUSE_ON ABCDEFGHIJKLMNO\nG_OPENFILES\n");
+}
+
+TEST_F(FrameworkTest, AProgramTheProgramDoesNotListIsRefused) {
+    std::vector<std::string> log = passes(R"(
+expect 12 32 "Can't Run rm -rf /"
+key Enter
+)",
+                                          [](TestProgram& p) {
+                                              p.call().qvRun("rm -rf /", 1);
+                                              p.note("back");
+                                          });
+    EXPECT_EQ(joined(log), "back\n");
+}
+
+// ---- data files ----
+
+TEST_F(FrameworkTest, AMissingFileIsCreatedOnlyWhenAskedAndTheRequestIsUsedUp) {
+    // Created on request; then, with the request used up, a missing file
+    // stops with the runtime's text and the name, and the program ends.
+    Outcome o = runScenario(dir.string(), R"(
+expect 12 30 "File Not Found in TAGS"
+key Enter
+expect-exit 0
+)",
+                            [](TestProgram& p) {
+                                p.fwg().CREATEMISSING = 1;
+                                p.call().open1File(p.file, "TAGS");
+                                p.note("created " + std::to_string(p.file->isOpen()) + " " +
+                                       std::to_string(p.fwg().CREATEMISSING));
+                                p.file->close();
+                                std::filesystem::remove(std::filesystem::path(p.file->hostPath()));
+                                p.call().open1File(p.file, "TAGS");
+                                p.note("not reached");
+                            });
+    EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+    EXPECT_EQ(joined(o.log), "created 1 0\n");
+}
+
+}  // namespace
+}  // namespace fwtest
