@@ -135,6 +135,86 @@ TEST_F(FrameworkTest, FormMessageFollowsTheRequest) {
     }
 }
 
+// Runs FORM as a screen procedure does: open it, then passes of
+// ACCEPT_TEST until it says the screen is finished; each pass starts with
+// the mouse results cleared (as the mouse library's hot list does) and
+// `before`, and notes its result, KEY, DONEFIELD, EXITSTATE and where the
+// next pass begins.
+void runForm(TestProgram& p, int okEnds, const std::function<void(TestProgram&, int pass)>& before) {
+    p.fwg().EXITSTATE = 2;
+    p.call().openScreen(p.form, 0, p.g().HOTLIST);
+    for (int pass = 1; pass <= 12; ++pass) {
+        mouse::MouseGroup mg = p.mg();
+        mg.KEY = 0, mg.HOTKIND = 0, mg.HOTCLASS = 0;
+        if (before) before(p, pass);
+        const int64_t r = p.call().acceptTest(p.g().JUMP, okEnds);
+        p.note("r" + std::to_string(r) + " k" + std::to_string(mg.KEY) + " d" + std::to_string(mg.DONEFIELD) + " x" +
+               std::to_string(p.fwg().EXITSTATE) + " n" + std::to_string(p.rt().screens().loop.nextField()));
+        if (r == 1) return;
+    }
+}
+
+// What opening FORM asks of the mouse library.
+const std::string kFormOpened = "SHADOW 5 10 12 50 0\n";
+
+// A click on field `field` before pass `at`: the mouse library reports the
+// field and types the click code.
+std::function<void(TestProgram&, int)> clickAt(int at, int field) {
+    return [at, field](TestProgram& p, int pass) {
+        if (pass != at) return;
+        p.mg().HOTKIND = int16_t(field);
+        p.stuff(0x0003);
+    };
+}
+
+TEST_F(FrameworkTest, AcceptTestClassifiesHowTheFieldLoopEnded) {
+    using Before = std::function<void(TestProgram&, int)>;
+    auto stuffAt1 = [](uint16_t word) { return Before([word](TestProgram& p, int pass) { if (pass == 1) p.stuff(word); }); };
+    auto noEscCancel = Before([](TestProgram& p, int) { p.mg().NOESCCANCEL = 1; });
+    auto direct = [](Before b) { return Before([b](TestProgram& p, int pass) { p.mg().DIRECTJUMP = 1; b(p, pass); }); };
+    struct Case {
+        const char* what;
+        const char* script;
+        int okEnds;
+        Before before;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"OK with OK-ends finishes with EXITSTATE 0", "key Ctrl-Enter", 1, {}, "r1 k280 d1 x0 n1\n"},
+        {"OK without OK-ends completes every field after it, one per pass", "key Ctrl-Enter", 0, {},
+         "r0 k280 d1 x2 n2\nr0 k0 d2 x2 n3\nr0 k0 d3 x2 n4\nr0 k0 d4 x2 n5\nr0 k0 d5 x2 n6\nr0 k0 d6 x2 n1\n"},
+        {"Esc on field 1 cancels", "key Esc", 1, {}, "r1 k256 d1 x255 n1\n"},
+        {"Esc on field 2 cancels", "key Enter\nkey Esc", 1, {}, "r0 k257 d1 x2 n2\nr1 k256 d2 x255 n2\n"},
+        {"Esc on field 3 does not", "key Enter\nkey Enter\nkey Esc", 1, {},
+         "r0 k257 d1 x2 n2\nr0 k257 d2 x2 n3\nr0 k256 d3 x2 n3\n"},
+        {"Esc on field 1 with NOESCCANCEL carries on", "key Esc", 1, noEscCancel, "r0 k256 d1 x2 n1\n"},
+        {"Ctrl-Esc finishes, leaving EXITSTATE without OK-ends", "key Ctrl-Esc", 0, {}, "r1 k279 d1 x2 n1\n"},
+        {"the mouse's cancel key cancels", "", 1, stuffAt1(0x0004), "r1 k4 d1 x255 n1\n"},
+        {"a click on an earlier field selects it", "key Enter\nkey Enter\nkey Enter", 1, clickAt(4, 2),
+         "r0 k257 d1 x2 n2\nr0 k257 d2 x2 n3\nr0 k257 d3 x2 n4\nr0 k3 d4 x2 n2\n"},
+        {"a click on a later field walks through the fields between", "key Enter", 1, clickAt(2, 6),
+         "r0 k257 d1 x2 n2\nr0 k3 d2 x2 n2\nr0 k0 d2 x2 n3\nr0 k0 d3 x2 n4\nr0 k0 d4 x2 n5\nr0 k0 d5 x2 n6\n"
+         "r0 k0 d6 x2 n6\n"},
+        {"with DIRECTJUMP a click on a later field selects it", "key Enter", 1, direct(clickAt(2, 6)),
+         "r0 k257 d1 x2 n2\nr0 k3 d2 x2 n6\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes(c.script, [&](TestProgram& p) { runForm(p, c.okEnds, c.before); });
+        EXPECT_EQ(joined(log), kFormOpened + c.log) << c.what;
+    }
+}
+
+TEST_F(FrameworkTest, TheQuitKeyAbandonsTheFormForBailout) {
+    Outcome o = runScenario(dir.string(), "expect-exit 0", [](TestProgram& p) {
+        runForm(p, 1, [](TestProgram& q, int pass) {
+            if (pass == 1) q.stuff(0x0006);
+        });
+        p.note("not reached");
+    });
+    EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+    EXPECT_EQ(joined(o.log), "SHADOW 5 10 12 50 0\n");
+}
+
 // ---- program control ----
 
 TEST_F(FrameworkTest, PseudoCommandsTypeKeysOrNameTheItemAndNeverReachTheHost) {
