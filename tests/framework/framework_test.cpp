@@ -283,5 +283,60 @@ expect-exit 0
     EXPECT_EQ(joined(o.log), "created 1 0\n");
 }
 
+TEST_F(FrameworkTest, KeysThatDoNotMatchAreRebuiltAndTheFileOpened) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.nameKeyOnly->create();
+        p.nameKeyOnly->open(rt::OpenMode::Exclusive);
+        p.g().RECORD.NAME = "ALPHA";
+        p.nameKeyOnly->add();
+        p.nameKeyOnly->close();
+        p.call().open1File(p.file, "TAGS");
+        p.note(std::to_string(p.file->isOpen()) + " " + std::to_string(p.file->records()) + " [" +
+               p.textAt(25, 13, 31) + "]");
+    });
+    EXPECT_EQ(joined(log), "1 1 [REBUILDING KEY  FILES FOR: TAGS]\n");
+}
+
+TEST_F(FrameworkTest, ChangedOrDeletedParentKeysReachEveryChild) {
+    struct Case {
+        const char* what;
+        int request;
+        int oldKey, newKey;
+        const char* childKey;   // null: walk in record order
+        const char* records;
+    };
+    const Case cases[] = {
+        {"change in record order", 2, 1, 5, nullptr, "A:5 B:5 C:2 D:5 E:3"},
+        {"change along the child key", 2, 1, 5, "TT:KPARENT", "A:5 B:5 C:2 D:5 E:3"},
+        {"change to a value after others in key order", 2, 1, 3, "TT:KPARENT", "A:3 B:3 C:2 D:3 E:3"},
+        {"delete in record order", 3, 1, 0, nullptr, "C:2 E:3"},
+        {"delete along the child key", 3, 1, 0, "TT:KPARENT", "C:2 E:3"},
+        {"no change of the value", 2, 1, 1, "TT:KPARENT", "A:1 B:1 C:2 D:1 E:3"},
+        {"adding", 1, 1, 5, "TT:KPARENT", "A:1 B:1 C:2 D:1 E:3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes("", [&](TestProgram& p) {
+            p.fill({{"A", 1}, {"B", 1}, {"C", 2}, {"D", 1}, {"E", 3}});
+            p.fwg().EXITSTATE = int16_t(c.request);
+            p.g().OLDKEY = int16_t(c.oldKey);
+            p.g().NEWKEY = int16_t(c.newKey);
+            if (c.childKey) p.call().refInt(p.g().OLDKEY, p.g().NEWKEY, p.g().RECORD.PARENT, p.file, c.childKey);
+            else p.call().refInt(p.g().OLDKEY, p.g().NEWKEY, p.g().RECORD.PARENT, p.file);
+            p.note(p.records());
+        });
+        const bool changes = c.request != 1 && (c.request == 3 || c.oldKey != c.newKey);
+        EXPECT_EQ(joined(log), (changes ? "SHADOW 10 18 4 44 3\n" : "") + std::string(c.records) + "\n") << c.what;
+    }
+}
+
+TEST_F(FrameworkTest, WithoutAChildFieldRefIntRemembersTheParentsValue) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.g().NEWKEY = 7;
+        p.call().refInt(p.g().OLDKEY, p.g().NEWKEY);
+        p.note(std::to_string(p.g().OLDKEY));
+    });
+    EXPECT_EQ(joined(log), "7\n");
+}
+
 }  // namespace
 }  // namespace fwtest

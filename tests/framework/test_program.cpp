@@ -125,7 +125,31 @@ void TestProgram::declare() {
     d.record = g().RECORD.ref();
     d.fields = rt::recordFields<Record>();
     d.keys = {{"TT:KNAME", {"TT:NAME"}, false, true}, {"TT:KPARENT", {"TT:PARENT"}, true, false}};
+    rt::DataFileDecl other = d;
+    other.keys.pop_back();
     file = s.declareFile(std::move(d));
+    nameKeyOnly = s.declareFile(std::move(other));
+}
+
+void TestProgram::fill(const std::vector<std::pair<std::string, int>>& records) {
+    file->close();
+    file->create();
+    file->open(rt::OpenMode::Exclusive);
+    for (const auto& [name, parent] : records) {
+        g().RECORD.NAME = name;
+        g().RECORD.PARENT = int16_t(parent);
+        file->add();
+    }
+}
+
+std::string TestProgram::records() {
+    std::string s;
+    file->startRecordOrder();
+    while (file->next() == 0) {
+        if (!s.empty()) s += " ";
+        s += g().RECORD.NAME.clipped() + ":" + std::to_string(g().RECORD.PARENT);
+    }
+    return s;
 }
 
 Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,

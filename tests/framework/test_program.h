@@ -45,6 +45,7 @@ struct TestGlobals : bind::Group<TestGlobals> {
     bind::Short FLAG{this};
     bind::Str<1> CHECK{this};
     bind::Str<20> CHOSEN{this};
+    bind::Short OLDKEY{this}, NEWKEY{this};
     bind::Str<40> KEYNAMES{this, "OK      CANCEL  F2_KEY  CTRL_F1 "};
     bind::Byte ZULWANTED{this, 1};
     bind::Str<15> ZULGLYPHS{this, "ABCDEFGHIJKLMNO"};
@@ -77,10 +78,17 @@ public:
     void note(std::string line) { log_.push_back(std::move(line)); }
     // Types a keystroke word into the BIOS buffer (INT 16h, 05h).
     void stuff(uint16_t word);
+    // Adds records of (name, parent) to the data file, creating it.
+    void fill(const std::vector<std::pair<std::string, int>>& records);
+    // Every record in record order, as "NAME:PARENT" joined by blanks.
+    std::string records();
     // What the screen shows from (row, col), `width` characters.
     std::string textAt(int row, int col, int width);
 
     rt::FileRef file;
+    // The same file declared with its name key only: a file written
+    // through it has keys the test program's declaration does not match.
+    rt::FileRef nameKeyOnly;
     rt::ScreenRef form, child;
 
 private:
