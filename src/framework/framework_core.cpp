@@ -22,6 +22,12 @@ void Framework::openForCaller(rt::ScreenId id) {
     stack().open(id, rt::OpenOptions{depth > 0 ? depth - 1 : 0, {}, {}});
 }
 
+rt::RecordTable& Framework::table(const bind::VarRef& buffer) {
+    std::unique_ptr<rt::RecordTable>& t = tables_[buffer.addr];
+    if (!t || t->buffer().size != buffer.size) t = std::make_unique<rt::RecordTable>(rt().machine(), binder(), buffer);
+    return *t;
+}
+
 rt::ScreenId Framework::declareOnce(std::optional<rt::ScreenId>& slot, const rt::ScreenDecl& decl) {
     if (!slot) slot = rt().structures().declareScreen(decl).id();
     return *slot;

@@ -4,12 +4,14 @@
 // use, since the image is built after the code is registered).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "binding/routine.h"
 #include "framework/framework.h"
+#include "runtime/record_table.h"
 #include "runtime/runtime.h"
 
 namespace framework {
@@ -46,12 +48,17 @@ public:
     // Opens a window for the procedure that called the framework's one,
     // so that it stays until that caller returns or closes it.
     void openForCaller(rt::ScreenId id);
+    // The in-memory table whose record buffer is `buffer`: a list's tag
+    // table is passed as its buffer, and the framework keeps one table
+    // per buffer for the whole run.
+    rt::RecordTable& table(const bind::VarRef& buffer);
     // A screen of the framework's own, declared on first use.
     rt::ScreenId declareOnce(std::optional<rt::ScreenId>& slot, const rt::ScreenDecl& decl);
 
 private:
     Context ctx_;
     std::optional<Library> lib_;
+    std::map<uint32_t, std::unique_ptr<rt::RecordTable>> tables_;
 };
 
 // The hot list zone record: row, column, kind, class, height, width.
