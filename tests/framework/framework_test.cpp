@@ -215,6 +215,90 @@ TEST_F(FrameworkTest, TheQuitKeyAbandonsTheFormForBailout) {
     EXPECT_EQ(joined(o.log), "SHADOW 5 10 12 50 0\n");
 }
 
+// ---- menus ----
+
+std::string attrText(TestProgram& p, int row, int col) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", p.rt().screen().cell(row, col).attr);
+    return buf;
+}
+
+TEST_F(FrameworkTest, HotLettersAreColouredAndGivenTheirColourBack) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        bind::Routine& hilight = p.call().hilightMenu;
+        const bind::Arg none = bind::Arg::omitted();
+        p.rt().screens().stack.open(p.menu.id());
+        p.rt().screen().recolour(4, 16, 1, 1, 0x1A);   // "Save"'s S in another colour
+        auto attrs = [&](const char* when) {
+            p.note(std::string(when) + " " + attrText(p, 4, 16) + " " + attrText(p, 4, 25) + " " + attrText(p, 4, 36));
+        };
+        hilight(std::string("\x02\x0C\x02\x15\x02\x20  "), p.menu);
+        hilight();
+        attrs("coloured");
+        hilight();   // once more: the red is not taken for the colour to give back
+        hilight(none, none, "");
+        attrs("restored");
+        hilight("");
+        p.rt().screen().recolour(4, 16, 1, 1, 0x1A);
+        hilight();
+        hilight(none, none, "");
+        attrs("empty spec");
+    });
+    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1E 1E 1E\nempty spec 1A 1E 1E\n")
+        << "the restore gives every letter the colour of the last one read";
+}
+
+TEST_F(FrameworkTest, TheChosenItemIsNamedAndKeptMarked) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.rt().screens().stack.open(p.menu.id());
+        p.rt().screens().loop.select(2);
+        p.call().persistMenu(p.g().MENUHOT, p.menu, 2, 2);
+        p.note("hot [" + p.mg().HOTNAME.clipped() + "]");
+        p.call().persistMenu(p.g().MENUHOT, p.menu, 2, 9);
+        p.note("past the list [" + p.mg().HOTNAME.clipped() + "]");
+        p.mg().HOTCLASS = 3;
+        p.call().rehilight(p.g().MENUHOT, p.menu, 15, 0);
+        p.note(std::to_string(p.mg().HOTROW) + "," + std::to_string(p.mg().HOTCOL) + " " + attrText(p, 4, 25) +
+               attrText(p, 4, 28) + attrText(p, 4, 29));
+    });
+    EXPECT_EQ(joined(log), "hot [Save]\npast the list [Save]\n5,26 0F0F1E\n");
+}
+
+TEST_F(FrameworkTest, ToggleFieldsAreCheckBoxesOrRadioGroups) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        mouse::MouseGroup mg = p.mg();
+        p.call().initToggle(p.g().MENUHOT);
+        p.note("check " + std::to_string(mg.TOGGLEISCHECK[4]) + std::to_string(mg.TOGGLEISCHECK[5]));
+        p.g().CHECK = "X";
+        p.call().assignMenu(4, p.g().CHECK);
+        p.note("loaded [" + p.g().CHECK.str() + "]");
+        mg.HOTKIND = 4;
+        p.call().assignMenu(4, p.g().CHECK);
+        p.note("clicked [" + p.g().CHECK.str() + "]");
+        mg.HOTKIND = 5, mg.HOTCLASS = 2, mg.HOTNAME = "Blue";
+        p.call().assignMenu(5, p.g().CHOSEN);
+        p.note("radio [" + p.g().CHOSEN.clipped() + "]");
+        mg.HOTKIND = 0, mg.KEY = ' ', mg.HOTNAME = "Red";
+        p.call().assignMenu(5, p.g().CHOSEN);
+        p.note("space [" + p.g().CHOSEN.clipped() + "]");
+    });
+    EXPECT_EQ(joined(log), "check 10\nloaded [X]\nclicked [ ]\nradio [Blue]\nspace [Blue]\n");
+}
+
+TEST_F(FrameworkTest, SpaceOnACheckBoxFieldFlipsIt) {
+    std::vector<std::string> log = passes("key Enter\nkey Enter\nkey Enter\nkey Space\nkey Space", [](TestProgram& p) {
+        p.call().openScreen(p.form, 0, p.g().HOTLIST);   // a new window starts with no toggles
+        p.call().initToggle(p.g().MENUHOT);
+        for (int pass = 1; pass <= 5; ++pass) {
+            p.rt().screens().loop.alert(' ');
+            p.call().acceptTest(p.g().JUMP);
+            p.call().assignMenu(4, p.g().CHECK);
+            if (p.mg().KEY == ' ') p.note("[" + p.g().CHECK.str() + "] n" + std::to_string(p.rt().screens().loop.nextField()));
+        }
+    });
+    EXPECT_EQ(joined(log), kFormOpened + "[X] n4\n[ ] n4\n");
+}
+
 // ---- program control ----
 
 TEST_F(FrameworkTest, PseudoCommandsTypeKeysOrNameTheItemAndNeverReachTheHost) {

@@ -119,6 +119,11 @@ void TestProgram::declare() {
                 FieldDecl::entry(7, 11, "@S10", g().F6.ref())};
     form = s.declareScreen(f);
 
+    rt::ScreenDecl m;
+    m.row = 3, m.col = 5, m.height = 6, m.width = 40, m.attr = 0x1E;
+    m.fields = {FieldDecl::pause(2, 38), FieldDecl::menu({{2, 3, "Open"}, {2, 12, "Save"}, {2, 21, "Quit"}})};
+    menu = s.declareScreen(m);
+
     rt::DataFileDecl d;
     d.fileName = kDataFile;
     d.prefix = "TT";

@@ -46,6 +46,10 @@ struct TestGlobals : bind::Group<TestGlobals> {
     bind::Str<1> CHECK{this};
     bind::Str<20> CHOSEN{this};
     bind::Short OLDKEY{this}, NEWKEY{this};
+    // MENU's hot list: its three items, then a check box for field 4
+    // and a radio group of two labels for field 5.
+    bind::Str<36> MENUHOT{this, "\x02\x03\x03\x01\x01\x04\x02\x0C\x03\x02\x01\x04\x02\x15\x03\x03\x01\x04"
+                                "\x04\x03\x04\x01\x01\x03\x05\x03\x05\x01\x01\x04\x05\x09\x05\x02\x01\x04"};
     bind::Str<40> KEYNAMES{this, "OK      CANCEL  F2_KEY  CTRL_F1 "};
     bind::Byte ZULWANTED{this, 1};
     bind::Str<15> ZULGLYPHS{this, "ABCDEFGHIJKLMNO"};
@@ -89,7 +93,7 @@ public:
     // The same file declared with its name key only: a file written
     // through it has keys the test program's declaration does not match.
     rt::FileRef nameKeyOnly;
-    rt::ScreenRef form, child;
+    rt::ScreenRef form, menu;
 
 private:
     bind::Code code();
