@@ -45,6 +45,12 @@ std::string joined(const std::vector<std::string>& log) {
     return s;
 }
 
+std::string attrText(TestProgram& p, int row, int col) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", p.rt().screen().cell(row, col).attr);
+    return buf;
+}
+
 // ---- dates ----
 
 TEST(DateEntry, TwoDigitYearsLieWithinFiftyYearsBeforeAndFortyNineAfter) {
@@ -215,13 +221,143 @@ TEST_F(FrameworkTest, TheQuitKeyAbandonsTheFormForBailout) {
     EXPECT_EQ(joined(o.log), "SHADOW 5 10 12 50 0\n");
 }
 
-// ---- menus ----
-
-std::string attrText(TestProgram& p, int row, int col) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", p.rt().screen().cell(row, col).attr);
-    return buf;
+TEST_F(FrameworkTest, ARequiredFieldLeftBlankKeepsTheCursorOnIt) {
+    // Only fields 3 and 5 are required: the list holds the characters 3 and 5.
+    std::vector<std::string> log = passes(R"(
+key Enter
+key Enter
+key Enter
+expect 10 23 "This field is Required.   You must enter"
+expect 11 23 "a valid response to complete this screen."
+key Enter
+type "abc"
+key Enter
+key Enter
+key Enter
+expect 12 23 "This field is Required."
+key Space
+type "0"
+key Enter
+expect 12 23 "This field is Required."
+key Space
+)",
+                                          [](TestProgram& p) {
+                                              p.call().openScreen(p.form, 0, p.g().HOTLIST);
+                                              for (int pass = 1; pass <= 8; ++pass) {
+                                                  p.call().acceptTest(p.g().JUMP);
+                                                  const int64_t missing = p.call().required(std::string("\x03\x05"));
+                                                  p.note("d" + std::to_string(p.mg().DONEFIELD) + " " +
+                                                         std::to_string(missing) + " n" +
+                                                         std::to_string(p.rt().screens().loop.nextField()));
+                                              }
+                                          });
+    const std::string window5 = "SHADOW 11 21 7 45 3\nSETCLMGROUP 11 21\nSHADOW 11 21 7 45 0\n";
+    EXPECT_EQ(joined(log), kFormOpened + "d1 0 n2\nd2 0 n3\nSHADOW 9 21 7 45 3\nSETCLMGROUP 9 21\nSHADOW 9 21 7 45 0\n"
+                                         "d3 1 n3\nd3 0 n4\nd4 0 n5\n" +
+                               window5 + "d5 1 n5\n" + window5 + "d5 1 n5\n")
+        << "a zero is as missing as a blank";
 }
+
+TEST_F(FrameworkTest, RepeatFormPreparesTheNextRecordOfAnAddForm) {
+    std::vector<std::string> log = passes(R"(
+expect 12 27 "INVALID SELECT IN FORMREPEAT"
+key Enter
+)",
+                                          [](TestProgram& p) {
+                                              p.rt().screens().stack.open(p.form.id());
+                                              auto state = [&] {
+                                                  p.note(std::to_string(p.g().FLAG) + " [" + p.g().F3.clipped() + "][" +
+                                                         p.g().F4.clipped() + "] n" +
+                                                         std::to_string(p.rt().screens().loop.nextField()));
+                                              };
+                                              p.g().F3 = "abc", p.g().F4 = "def", p.g().FLAG = 4;
+                                              p.fwg().EXITSTATE = 2;
+                                              p.call().repeatForm(3, p.g().FLAG, p.g().F3);
+                                              state();
+                                              p.fwg().EXITSTATE = 1;
+                                              p.call().repeatForm(3, p.g().FLAG, p.g().F3);
+                                              state();
+                                              p.call().repeatForm(9, p.g().FLAG, p.g().F3, p.g().F4);
+                                              state();
+                                          });
+    EXPECT_EQ(joined(log), "4 [abc][def] n1\n5 [][def] n3\n6 [][] n1\n");
+}
+
+TEST_F(FrameworkTest, CkJump2FieldSendsTheFormOnceMoreOverFieldTwoAndAfter) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.rt().screens().stack.open(p.form.id());
+        for (int flag : {0, 1}) {
+            p.g().FLAG = int16_t(flag);
+            const int64_t r = p.call().ckJump2Field(p.g().FLAG);
+            p.note(std::to_string(r) + " " + std::to_string(p.g().FLAG) + " n" +
+                   std::to_string(p.rt().screens().loop.nextField()) + " " +
+                   std::to_string(p.rt().screens().loop.completingThrough()));
+        }
+    });
+    EXPECT_EQ(joined(log), "0 0 n1 0\n1 0 n2 1\n");
+}
+
+TEST_F(FrameworkTest, WindowsKeepOnTheScreenAndGetTheirOkButtonAndTitle) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        mouse::MouseGroup mg = p.mg();
+        mg.HOTROW = 20, mg.HOTCOL = 40;
+        p.call().adjustWindow(p.form);
+        p.note("adjusted " + std::to_string(mg.HOTROW) + "," + std::to_string(mg.HOTCOL));
+        mg.TOGGLESTATE[3] = "X";
+        mg.HOTKIND = 5;   // below offset 31: kept
+        p.call().openScreen(p.form, 0x43, p.g().HOTLIST);
+        std::string zone;
+        for (int i = 0; i < 6; ++i) zone += std::to_string(uint8_t(p.g().HOTLIST.str()[size_t(i)])) + " ";
+        p.note("zone " + zone + "[" + p.textAt(13, 30, 8) + "] toggle [" + mg.TOGGLESTATE[3].str() + "] kind " +
+               std::to_string(mg.HOTKIND));
+        p.call().windowTitle("Names   ", p.form, 2, 14, 1);
+        p.note("title [" + p.textAt(15, 12, 9) + "] " + attrText(p, 15, 12) + " [" + mg.WINDOWTITLETEXT.clipped() + "]");
+    });
+    EXPECT_EQ(joined(log), "adjusted 14,31\nSHADOW 5 10 12 50 67\nzone 9 21 96 0 1 8 [   Ok   ] toggle [ ] kind 5\n"
+                           "title [ Names   ] 1E [Names]\n");
+}
+
+// ---- reports ----
+
+TEST_F(FrameworkTest, AKeyPausesTheReportAndEscStopsIt) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Esc after the pause stops", R"(
+expect 10 21 "       Report Paused"
+expect 11 21 "Press Any Key to continue - ESC to Quit"
+expect 9 27 "    3"
+expect 9 46 "   17"
+key Esc
+)",
+         "0\n1\n"},
+        {"any other key goes on", R"(
+expect 10 21 "       Report Paused"
+key b
+expect 13 21 " Pause report "
+expect 10 21 "Press Any Key To Pause Report"
+)",
+         "0\n0\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log = passes(c.script, [](TestProgram& p) {
+            p.fwg().REPORTPAGE = 3, p.fwg().REPORTLINE = 17;
+            p.note(std::to_string(p.call().reportPause()));
+            p.stuff('a');
+            p.note(std::to_string(p.call().reportPause()));
+            p.rt().keys().waitKey();   // look at the window
+        });
+        std::vector<std::string> noted;
+        for (const std::string& l : log)
+            if (l.size() == 1) noted.push_back(l);
+        EXPECT_EQ(joined(noted), c.log) << c.what << "\n" << joined(log);
+    }
+}
+
+// ---- menus ----
 
 TEST_F(FrameworkTest, HotLettersAreColouredAndGivenTheirColourBack) {
     std::vector<std::string> log = passes("", [](TestProgram& p) {
