@@ -435,6 +435,188 @@ TEST_F(FrameworkTest, SpaceOnACheckBoxFieldFlipsIt) {
     EXPECT_EQ(joined(log), kFormOpened + "[X] n4\n[ ] n4\n");
 }
 
+// ---- browse tables ----
+
+const std::vector<std::pair<std::string, int>> kNames = {{"TAYLOR", 1}, {"SMITH", 1}, {"ADAMS", 2},
+                                                          {"SMYTHE", 3}, {"SMALL", 1}, {"ZED", 2}};
+
+TEST_F(FrameworkTest, TheEmptyTableWindowOffersAddAndExit) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        int okAllowed;
+        int mouseRow, mouseCol;
+        const char* log;   // result and KEY
+    };
+    const Case cases[] = {
+        {"Esc exits", "key Esc", 0, 0, 0, "2 256"},
+        {"Ins adds", "key Ins", 0, 0, 0, "0 9"},
+        {"Enter on the Add button adds", "key Enter", 0, 15, 40, "0 9"},
+        {"OK when allowed", "key Ctrl-Enter", 1, 0, 0, "3 280"},
+        {"another key chirps and waits again", "key x\nkey Ctrl-Enter\nkey Ctrl-Esc", 0, 0, 0, "CHIRP\nCHIRP\n2 279"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = std::string("expect 9 30 \"This table is empty.\"\nexpect 15 38 \"  Add  \"\n") + c.keys;
+        std::vector<std::string> log = passes(script, [&](TestProgram& p) {
+            p.rt().screens().stack.open(p.form.id());
+            p.mg().MOUSEROW = int16_t(c.mouseRow), p.mg().MOUSECOL = int16_t(c.mouseCol);
+            const int64_t r = p.call().emptyTable(p.form, p.g().HOTLIST, c.okAllowed);
+            p.note(std::to_string(r) + " " + std::to_string(p.mg().KEY));
+        });
+        std::vector<std::string> noted;
+        for (const std::string& l : log)
+            if (l.rfind("SHADOW", 0) != 0 && l.rfind("SETCLMGROUP", 0) != 0) noted.push_back(l);
+        EXPECT_EQ(joined(noted), std::string(c.log) + "\n") << c.what;
+    }
+}
+
+TEST_F(FrameworkTest, TheLocatorFindsTheFirstNameStartingWithWhatWasTyped) {
+    // Each burst of typing is one search; a pause longer than 0.35 s ends it.
+    std::vector<std::string> log = passes(R"(
+type "SM"
+wait 1
+type "I"
+wait 1
+key Backspace
+key Backspace
+key Backspace
+wait 1
+type "ZZ"
+wait 1
+key Left
+wait 1
+type "ABCDEFGHIJKL"
+wait 1
+)",
+                                          [](TestProgram& p) {
+                                              p.fill(kNames);
+                                              p.rt().screens().stack.open(p.form.id());
+                                              p.mg().NEWSEARCH = 1;
+                                              p.call().locator(p.g().LEN, 3, p.g().MAXLEN, 5, p.file, "TT:KNAME",
+                                                               p.g().FOUND, p.g().RECORD.NAME);
+                                              p.note("new " + std::to_string(p.g().LEN) + " " + std::to_string(p.g().MAXLEN));
+                                              p.mg().NEWSEARCH = 0;
+                                              for (int burst = 1; burst <= 6; ++burst) {
+                                                  p.rt().keys().waitKey();
+                                                  const int64_t r = p.call().locator(p.g().LEN, 3, p.g().MAXLEN, 5, p.file,
+                                                                                     "TT:KNAME", p.g().FOUND, p.g().RECORD.NAME);
+                                                  p.file->getRecord(p.g().FOUND);
+                                                  p.note(std::to_string(r) + " [" + p.textAt(8, 20, 10) + "] " +
+                                                         p.g().RECORD.NAME.clipped());
+                                              }
+                                          });
+    EXPECT_EQ(joined(log), "new 0 10\n1 [SM        ] SMALL\n1 [SMI       ] SMITH\n0 [          ] SMITH\n"
+                           "1 [ZZ        ] ZED\n0 [          ] ZED\n1 [ABCDEFGHIJ] ADAMS\n")
+        << "past the last name the last record is found; the display's ten characters are kept";
+}
+
+TEST_F(FrameworkTest, LookupsReadTheRelatedRecordOrAskForASelection) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.fill(kNames);
+        p.call().lookup(p.g().F4, p.g().RECORD.NAME, p.g().RECORD.NAME, "SMITH", p.file, "TT:KNAME");
+        p.note("[" + p.g().F4.clipped() + "] " + std::to_string(p.fwg().LOOKUPERROR));
+        p.call().lookup(p.g().F4, p.g().RECORD.NAME, p.g().RECORD.NAME, "NOBODY", p.file, "TT:KNAME");
+        p.note("[" + p.g().F4.clipped() + "] " + std::to_string(p.fwg().LOOKUPERROR));
+        p.fwg().EXITSTATE = 2;
+        for (const char* value : {"ADAMS", "", "NOBODY"}) {
+            const int64_t r = p.call().reqLookup(p.g().RECORD.NAME, value, p.file, "TT:KNAME", p.g().FLAG);
+            p.note(std::to_string(r) + " " + std::to_string(p.fwg().EXITSTATE) + " " + std::to_string(p.g().FLAG));
+            p.fwg().EXITSTATE = 2;
+        }
+    });
+    EXPECT_EQ(joined(log), "[SMITH] 0\n[] 35\n0 2 0\n1 4 2\n1 4 2\n");
+}
+
+TEST_F(FrameworkTest, BuildTablePositionsASelectionListAtTheGivenKey) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.fill(kNames);
+        p.fwg().EXITSTATE = 4;
+        p.g().RECORD.NAME = "SMI";
+        const int64_t r = p.call().buildTable(p.g().FOUND, p.file, "TT:KNAME", p.g().FLAG);
+        p.file->getRecord(p.g().FOUND);
+        p.note(std::to_string(r) + " " + p.g().RECORD.NAME.clipped() + " mode " + std::to_string(p.g().FLAG));
+        p.fwg().EXITSTATE = 0;
+        p.mg().REDRAWREQUEST = 3;
+        p.note(std::to_string(p.call().buildTable(p.g().FOUND, p.file, "TT:KNAME", p.g().FLAG)));
+        p.mg().REDRAWREQUEST = 1;
+        p.note(std::to_string(p.call().buildTable(p.g().FOUND, p.file, "TT:KNAME", p.g().FLAG)));
+    });
+    EXPECT_EQ(joined(log), "1 SMITH mode 1\n2\n3\n");
+}
+
+TEST_F(FrameworkTest, TableScrollMovesTheLineAndShiftsItsBits) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        auto scroll = [&](int key, int flag, int shift) {
+            p.mg().KEY = int16_t(key);
+            const int64_t r = p.call().tableScroll(2, 2, 5, 20, 1, p.g().TAG, p.g().LINE, p.g().LAST, flag, p.g().BITS,
+                                                   shift, 1);
+            p.note(std::to_string(r) + " line " + std::to_string(p.g().LINE) + " bits " + std::to_string(p.g().BITS));
+        };
+        p.g().LINE = 1, p.g().LAST = 2, p.g().BITS = 4;
+        scroll(286, 0, 0);   // up at the top: a beep
+        scroll(285, 0, 0);
+        scroll(285, 0, 0);   // down at the last: a beep
+        scroll(0, 1, -1);
+        scroll(0, 1, 40);
+    });
+    EXPECT_EQ(joined(log), "0 line 1 bits 4\n0 line 2 bits 4\n0 line 2 bits 4\n1 line 2 bits 2\n1 line 2 bits 0\n");
+}
+
+// ---- tagging ----
+
+TEST_F(FrameworkTest, TagsToggleAndClearOverTheTagTable) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.fill(kNames);
+        mouse::MouseGroup mg = p.mg();
+        auto state = [&](const char* what) {
+            p.note(std::string(what) + " [" + p.call().tagMark(p.file, p.g().TAG, p.g().TAG.RECNO) + "] changed " +
+                   std::to_string(p.g().CHANGED));
+            p.g().CHANGED = 0;
+        };
+        p.file->getRecord(2);
+        p.call().qvagCheck(p.g().FLAG, p.file, p.g().TAG, p.g().TAG.RECNO);
+        p.note("check tagged " + std::to_string(p.g().FLAG));
+        mg.KEY = ' ';
+        p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO);
+        state("space untags");
+        p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO);
+        state("space tags");
+        mg.KEY = 12, mg.HOTWORD = "CTRL_F4";
+        p.file->getRecord(3);
+        p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO);
+        state("ctrl-f4 tags");
+        p.call().qvagCheck(p.g().FLAG, p.file, p.g().TAG, p.g().TAG.RECNO);
+        p.note("check with tags " + std::to_string(p.g().FLAG));
+        mg.HOTWORD = "CTRL_A";
+        p.note("all " + std::to_string(p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO)));
+        mg.HOTWORD = "CTRL_U";
+        p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO);
+        state("ctrl-u untags all");
+        p.file->getRecord(2);
+        state("record 2 after ctrl-u");
+        p.call().qvagKey(p.file, p.g().CHANGED, p.g().TAG, p.g().TAG.RECNO);
+        state("ctrl-u with nothing tagged");
+    });
+    EXPECT_EQ(joined(log), "check tagged 1\nKEYSTUFF 20480\nspace untags [ ] changed 1\nKEYSTUFF 20480\n"
+                           "space tags [\xFB] changed 1\nctrl-f4 tags [\xFB] changed 1\ncheck with tags 0\nall 1\n"
+                           "ctrl-u untags all [ ] changed 1\nrecord 2 after ctrl-u [ ] changed 0\n"
+                           "ctrl-u with nothing tagged [ ] changed 1\n");
+}
+
+TEST_F(FrameworkTest, AClickInTheTagColumnOrAShiftKeyTypesCtrlF4) {
+    std::vector<std::string> log = passes("hold Shift\nkey a", [](TestProgram& p) {
+        p.mg().MOUSEROW = 6, p.mg().MOUSECOL = 3;
+        p.call().qvagButton(2, 2, 5, 10, p.file);   // in the column
+        p.mg().MOUSECOL = 9;
+        p.call().qvagButton(2, 2, 5, 10, p.file);   // beside it
+        p.rt().keys().flush();
+        p.rt().keys().waitKey();                    // Shift is held from here
+        p.call().qvagButton(2, 2, 5, 10, p.file);
+        p.note("done");
+    });
+    EXPECT_EQ(joined(log), "CLEARDOUBLE\nKEYSTUFF 24832\nCLEARDOUBLE\nKEYSTUFF 24832\ndone\n");
+}
+
 // ---- program control ----
 
 TEST_F(FrameworkTest, PseudoCommandsTypeKeysOrNameTheItemAndNeverReachTheHost) {

@@ -31,11 +31,14 @@ struct EndedAtRunTimeError : std::runtime_error {
 
 Calls::Calls(bind::Binder& b)
     : acceptTest(b, "ACCEPT_TEST"), required(b, "REQUIRED"), ckJump2Field(b, "CKJUMP2FIELD"),
-      reportPause(b, "REPORTPAUSE"), openScreen(b, "OPENSCREEN"), adjustWindow(b, "ADJUSTWINDOW"),
+      reportPause(b, "REPORTPAUSE"), buildTable(b, "BUILDTABLE"), emptyTable(b, "EMPTYTABLE"),
+      tableScroll(b, "TABLESCROLL"), locator(b, "LOCATOR"), reqLookup(b, "REQLOOKUP"), qvagKey(b, "QVAGKEY"),
+      qvagged(b, "QVAGGED"), openScreen(b, "OPENSCREEN"), adjustWindow(b, "ADJUSTWINDOW"),
       windowTitle(b, "WINDOWTITLE"), formMessage(b, "FORMMESSAGE"), repeatForm(b, "REPEATFORM"),
       open1File(b, "OPEN1FILE"), refInt(b, "QVREFINT"), qvRun(b, "QVRUN"), s2j(b, "S2J"), j2s(b, "J2S"),
       hilightMenu(b, "HILIGHTMENU"), persistMenu(b, "PERSISTMENU"), rehilight(b, "REHILIGHT"),
-      initToggle(b, "INITTOGGLE"), assignMenu(b, "ASSIGNMENU") {}
+      initToggle(b, "INITTOGGLE"), assignMenu(b, "ASSIGNMENU"), initLocator(b, "INITLOCATOR"), lookup(b, "LOOKUP"),
+      qvagButton(b, "QVAGBUTTON"), qvagCheck(b, "QVAGCHECK"), tagMark(b, "QVAGGED") {}
 
 TestProgram::TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string>& log)
     : host_(pc), scenario_(std::move(scenario)), log_(log) {
@@ -69,6 +72,7 @@ bind::Code TestProgram::code() {
                             }, [this] { note("MOUSERESET"); }, {{"TRUE", {"true"}}}});
     code.procedure("FWMAIN", {}, [this](bind::Activation&) { scenario_(*this); });
     code.procedure("G_OPENFILES", {}, [this](bind::Activation&) { note("G_OPENFILES"); });
+    code.procedure("MOUSEASK", {}, [this](bind::Activation&) { rt().keys().waitKey(); });
     // The mouse library's doubles.
     auto plain = [this](const char* name) {
         return [this, name](bind::ExtensionCall&) { note(name); };

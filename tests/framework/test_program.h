@@ -32,6 +32,12 @@ struct Record : bind::Group<Record> {
     bind::Short PARENT{named("TT:PARENT")};
 };
 
+// An entry of the tag table: a record number.
+struct TagEntry : bind::Group<TagEntry> {
+    using Group::Group;
+    bind::Long RECNO{this};
+};
+
 struct TestGlobals : bind::Group<TestGlobals> {
     using Group::Group;
     shell::ProgramGlobals PROGRAM{this};
@@ -46,6 +52,9 @@ struct TestGlobals : bind::Group<TestGlobals> {
     bind::Str<1> CHECK{this};
     bind::Str<20> CHOSEN{this};
     bind::Short OLDKEY{this}, NEWKEY{this};
+    TagEntry TAG{this};
+    bind::Short LEN{this}, MAXLEN{this}, CHANGED{this};
+    bind::Long FOUND{this}, LINE{this}, LAST{this}, BITS{this};
     // MENU's hot list: its three items, then a check box for field 4
     // and a radio group of two labels for field 5.
     bind::Str<36> MENUHOT{this, "\x02\x03\x03\x01\x01\x04\x02\x0C\x03\x02\x01\x04\x02\x15\x03\x03\x01\x04"
@@ -58,9 +67,11 @@ struct TestGlobals : bind::Group<TestGlobals> {
 // The framework's routines, resolved once.
 struct Calls {
     explicit Calls(bind::Binder& b);
-    bind::Function<int64_t> acceptTest, required, ckJump2Field, reportPause;
+    bind::Function<int64_t> acceptTest, required, ckJump2Field, reportPause, buildTable, emptyTable, tableScroll,
+        locator, reqLookup, qvagKey, qvagged;
     bind::Routine openScreen, adjustWindow, windowTitle, formMessage, repeatForm, open1File, refInt, qvRun, s2j, j2s,
-        hilightMenu, persistMenu, rehilight, initToggle, assignMenu;
+        hilightMenu, persistMenu, rehilight, initToggle, assignMenu, initLocator, lookup, qvagButton, qvagCheck;
+    bind::Function<std::string> tagMark;
 };
 
 class TestProgram {
