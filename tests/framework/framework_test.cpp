@@ -12,6 +12,7 @@
 #include "framework/date_entry.h"
 #include "frontend/headless/headless_frontend.h"
 #include "runtime/calendar.h"
+#include "example_list.h"
 #include "test_program.h"
 
 namespace fwtest {
@@ -615,6 +616,41 @@ TEST_F(FrameworkTest, AClickInTheTagColumnOrAShiftKeyTypesCtrlF4) {
         p.note("done");
     });
     EXPECT_EQ(joined(log), "CLEARDOUBLE\nKEYSTUFF 24832\nCLEARDOUBLE\nKEYSTUFF 24832\ndone\n");
+}
+
+TEST_F(FrameworkTest, ExampleListAddsToAnEmptyFileOpensAtARecordJumpsTagsAndLooksUp) {
+    Outcome o = runScenario(dir.string(), R"s(
+expect 9 30 "This table is empty."
+key Ins
+expect 5 22 "Find:"
+expect 7 22 "  SMITH"
+expect 8 22 "  SMYTHE"
+expect 10 22 "  ZED"
+key Space
+expect 7 22 "  SMYTHE"
+type "S"
+wait 1
+expect 5 28 "S "
+expect 7 22 "  SMALL"
+expect 8 22 "√ SMITH"
+key Enter
+expect 12 22 "(no related record)"
+key Backspace
+wait 1
+type "A"
+wait 1
+expect 7 22 "  ADAMS"
+key Enter
+expect 12 22 "Related: SMITH"
+key Esc
+expect-exit 0
+)s",
+                            [](TestProgram& p) {
+                                exampleList(p, "SMITH");
+                                p.note("left");
+                            });
+    EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+    EXPECT_EQ(o.log.back(), "left");
 }
 
 // ---- program control ----

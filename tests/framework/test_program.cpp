@@ -128,6 +128,16 @@ void TestProgram::declare() {
     m.fields = {FieldDecl::pause(2, 38), FieldDecl::menu({{2, 3, "Open"}, {2, 12, "Save"}, {2, 21, "Quit"}})};
     menu = s.declareScreen(m);
 
+    // The example list (example_list.cpp): rows 4-13, columns 20-59.
+    rt::ScreenDecl l;
+    l.row = 4, l.col = 20, l.height = 10, l.width = 40, l.attr = 0x1F;
+    l.boxes = {{1, 1, 10, 40, rt::FrameStyle::Single, {}}};
+    l.texts = {{1, 3, " Names ", {}}, {2, 3, "Find:", {}}};
+    l.fields = {FieldDecl::display(2, 9, "@S10", g().F3.ref()), FieldDecl::pause(4, 2)};
+    for (long i = 1; i <= 5; ++i) l.fields.push_back(FieldDecl::display(3 + int(i), 3, "@S36", g().LINES[i].ref()));
+    l.fields.push_back(FieldDecl::display(9, 3, "@S30", g().RELATED.ref()));
+    list = s.declareScreen(l);
+
     rt::DataFileDecl d;
     d.fileName = kDataFile;
     d.prefix = "TT";

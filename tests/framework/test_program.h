@@ -30,6 +30,7 @@ struct Record : bind::Group<Record> {
     using Group::Group;
     bind::Str<10> NAME{named("TT:NAME")};
     bind::Short PARENT{named("TT:PARENT")};
+    bind::Str<10> PNAME{named("TT:PNAME")};   // the name of a related record
 };
 
 // An entry of the tag table: a record number.
@@ -59,6 +60,8 @@ struct TestGlobals : bind::Group<TestGlobals> {
     // and a radio group of two labels for field 5.
     bind::Str<36> MENUHOT{this, "\x02\x03\x03\x01\x01\x04\x02\x0C\x03\x02\x01\x04\x02\x15\x03\x03\x01\x04"
                                 "\x04\x03\x04\x01\x01\x03\x05\x03\x05\x01\x01\x04\x05\x09\x05\x02\x01\x04"};
+    bind::Array<bind::Str<36>, 5> LINES{this};   // the example list's lines
+    bind::Str<30> RELATED{this};
     bind::Str<40> KEYNAMES{this, "OK      CANCEL  F2_KEY  CTRL_F1 "};
     bind::Byte ZULWANTED{this, 1};
     bind::Str<15> ZULGLYPHS{this, "ABCDEFGHIJKLMNO"};
@@ -104,7 +107,7 @@ public:
     // The same file declared with its name key only: a file written
     // through it has keys the test program's declaration does not match.
     rt::FileRef nameKeyOnly;
-    rt::ScreenRef form, menu;
+    rt::ScreenRef form, menu, list;
 
 private:
     bind::Code code();
