@@ -204,6 +204,11 @@ TEST_F(FrameworkTest, AcceptTestClassifiesHowTheFieldLoopEnded) {
          "r0 k0 d6 x2 n6\n"},
         {"with DIRECTJUMP a click on a later field selects it", "key Enter", 1, direct(clickAt(2, 6)),
          "r0 k257 d1 x2 n2\nr0 k3 d2 x2 n6\n"},
+        {"the pointer moved to another field: the screen restarts on the field it was on", "key Enter", 1,
+         Before([](TestProgram& p, int pass) {
+             if (pass == 1) p.mg().HOTCLASS = -1;
+         }),
+         "r2 k257 d1 x2 n1\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> log = passes(c.script, [&](TestProgram& p) { runForm(p, c.okEnds, c.before); });
@@ -733,6 +738,22 @@ TEST_F(FrameworkTest, KeysThatDoNotMatchAreRebuiltAndTheFileOpened) {
                p.textAt(25, 13, 31) + "]");
     });
     EXPECT_EQ(joined(log), "1 1 [REBUILDING KEY  FILES FOR: TAGS]\n");
+}
+
+TEST_F(FrameworkTest, KeysAnotherProgramHoldsOpenAreNotRebuiltAndTheCreateRequestIsUsedUp) {
+    std::vector<std::string> log = passes(R"(
+expect 12 23 "NEED EXCLUSIVE ACCESS TO REBUILD KEY"
+key Enter
+)",
+                                          [](TestProgram& p) {
+                                              p.nameKeyOnly->create();
+                                              p.nameKeyOnly->open(rt::OpenMode::Shared);   // another user
+                                              p.fwg().CREATEMISSING = 1;
+                                              p.call().open1File(p.file, "TAGS");
+                                              p.note(std::to_string(p.file->isOpen()) + " " +
+                                                     std::to_string(p.fwg().CREATEMISSING));
+                                          });
+    EXPECT_EQ(joined(log), "0 0\n");
 }
 
 TEST_F(FrameworkTest, ChangedOrDeletedParentKeysReachEveryChild) {
