@@ -4,7 +4,6 @@
 // classified (ACCEPT_TEST), the required-field check (REQUIRED), the
 // add/change/delete message (FORMMESSAGE), restarting an add form
 // (REPEATFORM) and the last pass over a form's fields (CKJUMP2FIELD).
-#include "binding/error_codes.h"
 #include "framework/forms.h"
 #include "framework/framework_core.h"
 #include "runtime/key_codes.h"
@@ -30,7 +29,6 @@ constexpr uint32_t kKeyBufferHeadTail = 0x41A;
 // A click in a text area (the zone class the mouse library reports).
 constexpr int kTextAreaClass = 0x5B;
 constexpr int16_t kEnterWord = 0x1C0D;
-constexpr int kF1 = key::F1;
 
 // The part of MOUSEGROUP a new window starts afresh: offsets 31-147.
 constexpr uint32_t kPopupStateFirst = 31, kPopupStateLast = 147;
@@ -196,7 +194,10 @@ std::string Forms::shownText(int field) const {
     return text;
 }
 
+// A field without cells (a pause field) shows nothing to be missing.
 bool Forms::isMissing(int field) const {
+    const std::optional<rt::Rect> r = fw_->stack().fieldRect(field);
+    if (!r || r->width == 0) return false;
     const std::string text = rt::clip(shownText(field));
     if (text.empty()) return true;
     return rt::isNumeric(text) && rt::numericValue(text) == 0;
@@ -230,7 +231,7 @@ int Forms::required(const std::string& list, RequiredVars own) {
     const int k = rt.keys().waitKey();
     fw_->stack().close(window);
     loop.select(done);
-    if (k == kF1) rt.showHelp();
+    if (k == key::F1) rt.showHelp();
     return 1;
 }
 

@@ -264,6 +264,28 @@ key Space
         << "a zero is as missing as a blank";
 }
 
+TEST_F(FrameworkTest, ABlankRequiredListChecksEveryFieldThatShowsSomething) {
+    // Pause fields show nothing: they are never missing.
+    std::vector<std::string> log = passes(R"(
+key Enter
+key Enter
+key Enter
+expect 10 23 "This field is Required."
+key Space
+)",
+                                          [](TestProgram& p) {
+                                              p.call().openScreen(p.form, 0, p.g().HOTLIST);
+                                              for (int pass = 1; pass <= 3; ++pass) {
+                                                  p.call().acceptTest(p.g().JUMP);
+                                                  p.note(std::to_string(p.call().required(" ")));
+                                              }
+                                          });
+    std::vector<std::string> noted;
+    for (const std::string& l : log)
+        if (l.size() == 1) noted.push_back(l);
+    EXPECT_EQ(joined(noted), "0\n0\n1\n");
+}
+
 TEST_F(FrameworkTest, RepeatFormPreparesTheNextRecordOfAnAddForm) {
     std::vector<std::string> log = passes(R"(
 expect 12 27 "INVALID SELECT IN FORMREPEAT"
