@@ -3,6 +3,7 @@
 // empty list, TABLESCROLL scrolls with the scroll bar's arrows, LOCATOR
 // jumps to the first record that starts with what the user types (with a
 // 0.35 s type-ahead), LOOKUP and REQLOOKUP read a related record.
+#include <algorithm>
 #include <cstdlib>
 
 #include "binding/error_codes.h"
@@ -134,8 +135,12 @@ int Browse::tableScroll(Activation& a) {
         // A shift of 32 bits or more leaves nothing.
         const uint32_t moved = std::abs(shift) >= 32 ? 0 : shift >= 0 ? bits << shift : bits >> -shift;
         a.set(10, bind::Value(int64_t(moved)));
-        fw_->rt().screen().scroll(a.shortInt(1), a.shortInt(2), a.shortInt(3), a.shortInt(4), a.shortInt(5),
-                                  fw_->rt().colour());
+        // The rectangle is kept on the screen, whatever the caller asks.
+        const int row = std::clamp<int>(a.shortInt(1), 1, rt::TextScreen::kRows);
+        const int col = std::clamp<int>(a.shortInt(2), 1, rt::TextScreen::kCols);
+        const int rows = std::clamp<int>(a.shortInt(3), 0, rt::TextScreen::kRows + 1 - row);
+        const int cols = std::clamp<int>(a.shortInt(4), 0, rt::TextScreen::kCols + 1 - col);
+        if (rows > 0 && cols > 0) fw_->rt().screen().scroll(row, col, rows, cols, a.shortInt(5), fw_->rt().colour());
         fw_->table(a.ref(6)).get(a.get(12).asInteger());
         return 1;
     }

@@ -66,9 +66,10 @@ void Forms::openScreen(rt::ScreenId id, int flags, std::optional<bind::VarRef> h
     const size_t depth = fw_->binder().depth();
     fw_->stack().open(id, rt::OpenOptions{depth > 0 ? depth - 1 : 0, row, col});
     const rt::Rect r = *fw_->stack().screenRect(id);
-    if ((flags & kOkButton) && hotList && hotList->size >= kZoneBytes) {
-        const int buttonRow = r.height - ((flags & kBottomShadow) ? 3 : 1);
-        const int buttonCol = (r.width - ((flags & kRightShadow) ? 1 : 0)) / 2 - 3;
+    const int buttonRow = r.height - ((flags & kBottomShadow) ? 3 : 1);
+    const int buttonCol = (r.width - ((flags & kRightShadow) ? 1 : 0)) / 2 - 3;
+    // A window too small for the button gets none.
+    if ((flags & kOkButton) && hotList && hotList->size >= kZoneBytes && buttonRow >= 1 && buttonCol >= 1) {
         const uint8_t zone[kZoneBytes] = {uint8_t(buttonRow), uint8_t(buttonCol), 0x60, 0, 1, 8};
         vpc::Memory& m = rt.memory();
         m.fill(hotList->addr, hotList->kind == Kind::String ? ' ' : 0, hotList->size);
