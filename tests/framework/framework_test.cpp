@@ -712,6 +712,20 @@ TEST_F(FrameworkTest, ARealProgramRunsWithTheMouseLibrariesShutDownAroundIt) {
     EXPECT_EQ(joined(log), "MOUSEEXIT2\nZULMOUSE_OFF\nMOUSERESET\nMOUSERESET\nZULMOUSE_ON ABCDEFGHIJKLMNO\nG_OPENFILES\n");
 }
 
+TEST_F(FrameworkTest, CallKeepsTheInterApplicationAreaAndChainEndsTheProgram) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        vpc::Memory& m = p.rt().memory();
+        m.write8(0x4F0, 0x5A);
+        p.call().qvCall("true", 1);
+        p.note("area " + std::to_string(m.read8(0x4F0)));
+        p.call().qvChain("true", 1);
+        p.note("not reached");
+    });
+    const std::string around = "MOUSEEXIT2\nZULMOUSE_OFF\nMOUSERESET\n";
+    EXPECT_EQ(joined(log), around + "MOUSERESET\nZULMOUSE_ON ABCDEFGHIJKLMNO\nG_OPENFILES\narea 90\n" + around)
+        << "the chained program replaces this one: nothing starts again after it";
+}
+
 TEST_F(FrameworkTest, AProgramTheProgramDoesNotListIsRefused) {
     std::vector<std::string> log = passes(R"(
 expect 12 32 "Can't Run rm -rf /"

@@ -35,7 +35,7 @@ Calls::Calls(bind::Binder& b)
       tableScroll(b, "TABLESCROLL"), locator(b, "LOCATOR"), reqLookup(b, "REQLOOKUP"), qvagKey(b, "QVAGKEY"),
       qvagged(b, "QVAGGED"), openScreen(b, "OPENSCREEN"), adjustWindow(b, "ADJUSTWINDOW"),
       windowTitle(b, "WINDOWTITLE"), formMessage(b, "FORMMESSAGE"), repeatForm(b, "REPEATFORM"),
-      open1File(b, "OPEN1FILE"), refInt(b, "QVREFINT"), qvRun(b, "QVRUN"), s2j(b, "S2J"), j2s(b, "J2S"),
+      open1File(b, "OPEN1FILE"), refInt(b, "QVREFINT"), qvRun(b, "QVRUN"), qvCall(b, "QVCALL"), qvChain(b, "QVCHAIN"), s2j(b, "S2J"), j2s(b, "J2S"),
       hilightMenu(b, "HILIGHTMENU"), persistMenu(b, "PERSISTMENU"), rehilight(b, "REHILIGHT"),
       initToggle(b, "INITTOGGLE"), assignMenu(b, "ASSIGNMENU"), initLocator(b, "INITLOCATOR"), lookup(b, "LOOKUP"),
       qvagButton(b, "QVAGBUTTON"), qvagCheck(b, "QVAGCHECK"), tagMark(b, "QVAGGED") {}

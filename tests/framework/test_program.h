@@ -72,7 +72,7 @@ struct Calls {
     explicit Calls(bind::Binder& b);
     bind::Function<int64_t> acceptTest, required, ckJump2Field, reportPause, buildTable, emptyTable, tableScroll,
         locator, reqLookup, qvagKey, qvagged;
-    bind::Routine openScreen, adjustWindow, windowTitle, formMessage, repeatForm, open1File, refInt, qvRun, s2j, j2s,
+    bind::Routine openScreen, adjustWindow, windowTitle, formMessage, repeatForm, open1File, refInt, qvRun, qvCall, qvChain, s2j, j2s,
         hilightMenu, persistMenu, rehilight, initToggle, assignMenu, initLocator, lookup, qvagButton, qvagCheck;
     bind::Function<std::string> tagMark;
 };
