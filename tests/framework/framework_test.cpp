@@ -827,13 +827,14 @@ TEST_F(FrameworkTest, ChangedOrDeletedParentKeysReachEveryChild) {
 TEST_F(FrameworkTest, ACascadeThatCannotRewriteAChildStopsInsteadOfGoingRound) {
     // Renaming A to B along the unique name key: the rewrite is refused.
     std::vector<std::string> log = passes(R"(
-expect 12 17 "Creates Duplicate Key"
+expect 12 30 "Creates Duplicate Key"
 key Enter
 )",
                                           [](TestProgram& p) {
                                               p.fill({{"A", 1}, {"B", 1}});
                                               p.fwg().EXITSTATE = 2;
-                                              p.call().refInt("A", "B", p.g().RECORD.NAME, p.file, "TT:KNAME");
+                                              p.g().F3 = "A", p.g().F4 = "B";
+                                              p.call().refInt(p.g().F3, p.g().F4, p.g().RECORD.NAME, p.file, "TT:KNAME");
                                               p.note(p.records());
                                           });
     EXPECT_EQ(log.back(), "A:1 B:1");
