@@ -216,6 +216,32 @@ TEST_F(FrameworkTest, AcceptTestClassifiesHowTheFieldLoopEnded) {
     }
 }
 
+TEST_F(FrameworkTest, KeyboardChoicesLookLikeClicksAndAClickInATextAreaCanTypeEnter) {
+    std::vector<std::string> log = passes("key Right\nkey Enter", [](TestProgram& p) {
+        p.rt().screens().stack.open(p.menu.id());
+        p.rt().screens().loop.select(2);
+        p.call().acceptTest(p.g().JUMP, 0, 0, 1);
+        p.note("class " + std::to_string(p.mg().HOTCLASS) + " last " + std::to_string(p.fwg().LASTCHOICE));
+        p.mg().HOTCLASS = 0x5B;   // the library reports a click in a text area
+        p.stuff(0x0003);
+        p.call().acceptTest(p.g().JUMP, 0, 1);
+        p.note("last " + std::to_string(p.fwg().LASTCHOICE));
+    });
+    EXPECT_EQ(joined(log), "class 2 last -1\nKEYSTUFF 7181\nlast 2\n");
+}
+
+TEST_F(FrameworkTest, WhileTheHotListIsLockedWindowsAreLeftAlone) {
+    std::vector<std::string> log = passes("", [](TestProgram& p) {
+        p.mg().HOTLISTLOCK = 1;
+        p.mg().TOGGLESTATE[1] = "X";
+        p.call().openScreen(p.form, 0, p.g().HOTLIST);
+        p.call().windowTitle("Kept", p.form, 0, 14, 1);
+        p.note(std::to_string(p.rt().screens().stack.isOpen(p.form.id())) + " [" + p.mg().TOGGLESTATE[1].str() + "] [" +
+               p.mg().WINDOWTITLETEXT.clipped() + "]");
+    });
+    EXPECT_EQ(joined(log), "0 [X] [Kept]\n");
+}
+
 TEST_F(FrameworkTest, TheQuitKeyAbandonsTheFormForBailout) {
     Outcome o = runScenario(dir.string(), "expect-exit 0", [](TestProgram& p) {
         runForm(p, 1, [](TestProgram& q, int pass) {
