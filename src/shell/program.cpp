@@ -2,6 +2,7 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "framework/framework.h"
 #include "mouse/hook_modules.h"
 #include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
@@ -12,7 +13,7 @@ namespace shell {
 
 namespace {
 
-bind::Code programCode(Program&) {
+bind::Code programCode(Program& program) {
     bind::Code code;
     // Each part registers its routines here; a listed routine that no part
     // registers stops with error 62 when called.
@@ -20,6 +21,10 @@ bind::Code programCode(Program&) {
     mouse::registerZulmouse(code);
     winclip::registerWint(code);
     spell::registerSpellModule(code);
+    framework::registerCode(code, framework::Context{program.host(), [&program] {
+                                ProgramGlobals& g = program.globals();
+                                return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, {}, {}, {}, {}, {}};
+                            }, {}, {}});
     return code;
 }
 

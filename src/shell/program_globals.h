@@ -5,6 +5,7 @@
 #pragma once
 
 #include "binding/views.h"
+#include "framework/framework_globals.h"
 #include "mouse/mouse_group.h"
 #include "winclip/register_block.h"
 
@@ -21,6 +22,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     mouse::MouseGroup MOUSEGROUP{this};
     // The register block WINT issues software interrupts with.
     winclip::RegisterBlock REGS{this};
+    // The data-entry framework's switches and counters (EXITSTATE last).
+    framework::FrameworkGlobals FRAMEWORK{this};
 };
 
 }  // namespace shell
