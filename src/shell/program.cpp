@@ -6,6 +6,7 @@
 #include "mouse/hook_modules.h"
 #include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
+#include "shell/shell.h"
 #include "spell/spell_module.h"
 #include "winclip/wint.h"
 
@@ -21,10 +22,12 @@ bind::Code programCode(Program& program) {
     mouse::registerZulmouse(code);
     winclip::registerWint(code);
     spell::registerSpellModule(code);
+    std::shared_ptr<Shell> shell = registerShell(code, program);
     framework::registerCode(code, framework::Context{program.host(), [&program] {
                                 ProgramGlobals& g = program.globals();
-                                return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, {}, {}, {}, {}, {}};
-                            }, {}, {}});
+                                return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, g.SHELL.MINMEMORY,
+                                                              g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, {}, {}};
+                            }, [shell] { shell->mouseReset(); }, {}});
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "binding/views.h"
 #include "framework/framework_globals.h"
 #include "mouse/mouse_group.h"
+#include "shell/shell_globals.h"
 #include "winclip/register_block.h"
 
 namespace shell {
@@ -15,7 +16,7 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     using Group::Group;
     // The application's help file name; a procedure that switches to a
     // help file of its own sets this one back when it finishes.
-    bind::Str<36> HELPFILE{this, "VELDEMO.HLP"};
+    bind::Str<36> HELPFILE{this, "C:\\VELDEMO\\VELDEMO.HLP"};
     // The message line of the current form.
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
@@ -24,6 +25,9 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     winclip::RegisterBlock REGS{this};
     // The data-entry framework's switches and counters (EXITSTATE last).
     framework::FrameworkGlobals FRAMEWORK{this};
+    // The demo's start-up and idle state, its data file's record and memo,
+    // and the hot lists of its screens.
+    ShellGlobals SHELL{this};
 };
 
 }  // namespace shell

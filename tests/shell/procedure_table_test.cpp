@@ -137,7 +137,7 @@ TEST(Program, BuildsOnItsTableWithItsGlobals) {
     settings.dataDir = (std::filesystem::temp_directory_path() / "editdem-shell-test").string();
     vpc::Pc pc(fe, settings);
     Program program(pc);   // every part's code fits the table, or this throws
-    EXPECT_EQ(program.globals().HELPFILE.clipped(), "VELDEMO.HLP");
+    EXPECT_EQ(program.globals().HELPFILE.clipped(), "C:\\VELDEMO\\VELDEMO.HLP");
     EXPECT_EQ(program.globals().FORMMSG.str(), std::string(30, ' '));
     EXPECT_EQ(program.host().binder().reference(Program::kMain), 1);
 }
