@@ -23,6 +23,7 @@ bind::Code programCode(Program& program) {
     winclip::registerWint(code);
     spell::registerSpellModule(code);
     std::shared_ptr<Shell> shell = registerShell(code, program);
+    program.keepShell(shell);
     framework::registerCode(code, framework::Context{program.host(), [&program] {
                                 ProgramGlobals& g = program.globals();
                                 return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, g.SHELL.MINMEMORY,

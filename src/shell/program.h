@@ -12,6 +12,7 @@
 // registration against the table (procedure_table.cpp).
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/pc/pc.h"
@@ -19,6 +20,8 @@
 #include "shell/program_globals.h"
 
 namespace shell {
+
+class Shell;
 
 class Program {
 public:
@@ -33,12 +36,17 @@ public:
     // register their code).
     ProgramGlobals& globals() { return *globals_; }
 
+    // The demo's own procedures (shell.h).
+    Shell& shell() { return *shell_; }
+    void keepShell(std::shared_ptr<Shell> shell) { shell_ = std::move(shell); }
+
     // Runs EDITDEM until the program ends, whichever way.
     rt::RunResult run() { return host_.run(kMain); }
 
 private:
     rt::ProgramHost host_;
     std::optional<ProgramGlobals> globals_;
+    std::shared_ptr<Shell> shell_;
 };
 
 }  // namespace shell
