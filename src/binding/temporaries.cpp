@@ -28,7 +28,17 @@ std::optional<uint32_t> TemporaryStack::take(uint32_t bytes) {
 
 Temporaries::~Temporaries() {
     stack_.popTo(mark_);
-    for (uint16_t s : segs_) heap_.free(s);
+    // Giving a DOS block back is a DOS call, and so a safe point at which
+    // the frontend may end the run (a script ran out): that exception is
+    // already on its way when the call is being left because of it, and
+    // must not leave a destructor.  The run is ending then, its memory
+    // goes with the machine, and the next safe point ends it again.
+    for (uint16_t s : segs_) {
+        try {
+            heap_.free(s);
+        } catch (...) {  // NOLINT(bugprone-empty-catch): see above
+        }
+    }
 }
 
 VarRef Temporaries::make(Kind kind, uint16_t bytes, uint32_t room, const Value& value, vpc::Memory& m) {
