@@ -2,16 +2,21 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "editor/editor.h"
 #include "shell/procedure_table.h"
 
 namespace shell {
 
 namespace {
 
-bind::Code programCode(Program&) {
+bind::Code programCode(Program& program) {
     bind::Code code;
-    // Each part registers its routines here, in table order of the parts:
-    // (none of them is written yet; every routine stops with error 62).
+    // Each part registers its routines here, in table order of the parts;
+    // a routine nobody registers stops with error 62.
+    editor::registerCode(code, program.host(), [&program] {
+        ProgramGlobals& g = program.globals();
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+    });
     return code;
 }
 

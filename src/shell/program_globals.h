@@ -5,6 +5,7 @@
 #pragma once
 
 #include "binding/views.h"
+#include "editor/editor_globals.h"
 #include "mouse/mouse_group.h"
 
 namespace shell {
@@ -18,6 +19,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
     mouse::MouseGroup MOUSEGROUP{this};
+    // The memo editor's state and settings.
+    editor::EditorGlobals EDITOR{this};
 };
 
 }  // namespace shell
