@@ -57,7 +57,9 @@ void Editor::typeChar(char c) {
         }
     }
     setCurrentLine(putChar(currentLine(), s.CURCOL, c, s.INSERTMODE != 0, s.LINEWIDTH));
-    s.CURCOL = std::min<int>(s.CURCOL + 1, s.WINCOLS);
+    // The cursor may stand one column past a full window's width: the next
+    // character typed there wraps.
+    s.CURCOL = std::min<int>(s.CURCOL + 1, s.WINCOLS + 1);
     drawRow(s.CURROW);
 }
 

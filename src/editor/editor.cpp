@@ -70,7 +70,7 @@ void Editor::store(const View& v) {
     EditorState& s = st();
     s.TOPOFFSET = v.top;
     s.CURROW = v.row;
-    s.CURCOL = std::clamp(v.col, 1, std::max(1, v.cols));
+    s.CURCOL = std::clamp(v.col, 1, std::max(1, v.cols) + 1);   // one past a full window: see typeChar
     s.LINECOUNT = v.lineCount;
     s.CURLINE = v.line();
 }

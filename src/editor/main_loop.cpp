@@ -176,6 +176,9 @@ Editor::Leave Editor::dispatch(int k) {
         typeChar(char(k));
         return Leave::Stay;
     }
+    // Ctrl letters the mouse layer did not turn into named keys reach the
+    // same commands.
+    if (k >= key::ctrl('A') && k <= key::ctrl('Z')) return command(std::string("CTRL_") + char(k - key::CtrlBase));
     switch (k) {
         case key::CtrlEsc: return Leave::Exit;
         case key::Esc:

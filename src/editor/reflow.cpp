@@ -127,6 +127,20 @@ ReflowResult reflowParagraph(LineStore& lines, int n, ReflowState& s) {
         return std::max(1, w);
     };
 
+    // Where the work line must break, or 0 when it fits: the mark does not
+    // count toward the width, but the line must still hold it within the
+    // line width after its indentation.
+    auto breakLimit = [&] {
+        const int w = width();
+        const int indent = table.empty() ? m.left - 1 + m.para - a : m.left - 1;
+        const int room = std::max(1, lines.width() - std::max(0, indent));
+        const int len = layoutLength(s.workLine, s.mark), full = clippedLength(s.workLine);
+        if (len > w) return std::min(w, room);
+        if (len > room) return room;
+        if (full > room) return std::max(1, room - 1);
+        return 0;
+    };
+
     int i = r.paraStart;
     for (; i <= s.lineCount + 1; ++i) {
         std::string line = input(i);
@@ -152,8 +166,8 @@ ReflowResult reflowParagraph(LineStore& lines, int n, ReflowState& s) {
             s.workLine = leftPart(s.workLine, len + (len == 0 ? 0 : joiningBlanks(s.workLine))) + withoutLeadingBlanks(line);
         }
         s.baseMargin = m.left;
-        for (int w = width(); layoutLength(s.workLine, s.mark) > w; w = width()) {
-            const int b = breakColumn(s.workLine, w);
+        for (int limit = breakLimit(); limit > 0; limit = breakLimit()) {
+            const int b = breakColumn(s.workLine, limit);
             table.push_back(leftPart(s.workLine, b - 1));
             s.workLine = withoutLeadingBlanks(fromColumn(s.workLine, b));
         }

@@ -123,6 +123,15 @@ TEST(Reflow, TwiceGivesTheSameLines) {
         }
 }
 
+TEST(Reflow, ALastLineKeepsRoomForItsMarkWhenTheMarginIsTheLineWidth) {
+    Layout l;
+    l.margins = {1, 10, 0};
+    l.width = 10;
+    const std::vector<std::string> once = reflowed({"aaaa", "bbbbb" + kMark}, 1, l);
+    EXPECT_EQ(joined(once), joined({"aaaa", "bbbbb" + kMark}));
+    EXPECT_EQ(joined(reflowed(once, 1, l)), joined(once));
+}
+
 TEST(Reflow, LinesAfterTheParagraphMoveWithIt) {
     Layout l;
     l.margins = {1, 10, 0};

@@ -1,0 +1,151 @@
+// The editor's test program; see editor_program.h.
+#include "editor_program.h"
+
+#include <filesystem>
+
+#include "binding/code.h"
+#include "binding/routine.h"
+#include "editor/editor.h"
+#include "editor/snapshot.h"
+#include "runtime/key_codes.h"
+
+namespace editor::test {
+
+namespace {
+
+using bind::Kind;
+using bind::SlotType;
+using RoutineKind = bind::layout::RoutineKind;
+
+bind::Table table() {
+    auto procedures = [](std::string file, std::vector<std::string> names) {
+        bind::TableModule m{std::move(file), false, {}};
+        for (std::string& n : names) m.routines.push_back({std::move(n), RoutineKind::Procedure, {}});
+        return m;
+    };
+    return {
+        procedures("EDTEST.PRC", {"EDTEST"}),
+        procedures("EDITOR.PRC",
+                   {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS"}),
+        procedures("LATER.PRC", {"QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS",
+                                 "QVESEARCH", "QVESPELL", "QVECLIPCTRL", "OPENSCREEN"}),
+        bind::TableModule{"QVSHIFT.BIN",
+                          true,
+                          {{"QVSHIFT", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String, SlotType::Long}}}},
+        bind::TableModule{"ML2.BIN",
+                          true,
+                          {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
+                           {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
+    };
+}
+
+// QVSHIFT: the line mover.  A move towards lower addresses closes a gap
+// and blanks the bytes it frees after the moved block.
+void shift(bind::ExtensionCall& c) {
+    const uint32_t to = c.str(1).address(), from = c.str(2).address();
+    const uint32_t count = uint16_t(int32_t(c.longInt(3)));
+    c.memory().move(to, from, count);
+    if (from > to) c.memory().fill(to + count, ' ', from - to);
+}
+
+}  // namespace
+
+struct EditorProgram::Doubles {
+    Observed seen;
+    int passes = 0;
+    rt::ScreenRef form;
+};
+
+EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
+    : host_(pc), options_(options), doubles_(std::make_unique<Doubles>()) {
+    bind::Code code;
+    editor::registerCode(code, host_, [this] { return editor::Globals{g().EDITOR, g().MOUSEGROUP, g().HELPFILE}; });
+    Doubles& d = *doubles_;
+    rt::ProgramHost& host = host_;
+
+    code.procedure("EDTEST", {}, [this, &host](bind::Activation&) {
+        rt::Runtime& rt = host.runtime();
+        bind::Routine qvedit{host.binder(), "QVEDIT"};
+        for (size_t i = 0; i < options_.text.size() && i < kMemoLines; ++i) g().LINES[long(i) + 1] = options_.text[i];
+        if (options_.fieldMode) {
+            rt.screens().stack.open(doubles_->form.id());
+            rt.screens().stack.display();
+            qvedit(g().LINES, g().FIELD, g().HOTLIST, doubles_->form);
+        } else {
+            qvedit(g().LINES);
+        }
+        rt.screen().write(25, 1,
+                          "RESULT " + std::to_string(int(g().EDITOR.EDITRESULT)) + " LINES " +
+                              std::to_string(int(g().EDITOR.STATE.LINECOUNT)) + "      ",
+                          0x07);
+        rt.keys().waitKey();
+    });
+    // "Abandon Changes?": Y, y, Enter or Ctrl-Enter confirm.
+    code.procedure("QVEQUIT", {}, [this, &host](bind::Activation&) {
+        const int k = host.runtime().keys().waitKey();
+        const bool yes = k == 'Y' || k == 'y' || k == rt::key::Enter || k == rt::key::CtrlEnter;
+        g().EDITOR.EDITRESULT = yes ? 0 : 1;
+    });
+    // QVEEXIT: mode 1 restores the snapshot as the undo command does.
+    code.procedure("QVEEXIT", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::byValue(Kind::Short), bind::anyKind()},
+                   [this, &host](bind::Activation& a) {
+                       if (a.shortInt(2) != 1) return;
+                       EditorState& s = g().EDITOR.STATE;
+                       Snapshot snap{uint16_t(s.SNAPHANDLE), s.SNAPNAME.clipped()};
+                       const bind::ArrayView<bind::StrRef> lines = a.strings(1);
+                       uint32_t bytes = 0;
+                       if (restoreSnapshot(host.pc().machine(), snap, lines.address(), lines.bytes(), bytes) !=
+                           SnapshotError::None) {
+                           host.runtime().stop("ERROR ON RESTORE");
+                           return;
+                       }
+                       s.LINECOUNT = std::max<int>(1, int(bytes / lines.elementSize()));
+                   });
+    code.procedure("QVEWRITE", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
+                   [&d](bind::Activation& a) { d.seen.writeModes.push_back(a.shortInt(2)); });
+    code.procedure("OPENSCREEN", {bind::byAddress(Kind::Screen), bind::byValue(Kind::Short), bind::anyKind()},
+                   [&host](bind::Activation& a) {
+                       rt::Runtime& rt = host.runtime();
+                       rt::ScreenRef s = rt.structures().screen(a, 1);
+                       rt.screens().stack.open(s.id(), rt::OpenOptions{host.binder().depth() - 1, {}, {}});
+                       rt.screens().stack.display();
+                   });
+    code.extension("QVSHIFT.BIN").procedure("QVSHIFT", shift);
+    code.extension("ML2.BIN")
+        .procedure("SETCLMGROUP",
+                   [this, &d](bind::ExtensionCall&) {
+                       const EditorState& s = g().EDITOR.STATE;
+                       const int line = s.TOPOFFSET + s.CURROW;
+                       ++d.passes;
+                       if (s.LINECOUNT < 1 || s.LINECOUNT > s.MAXLINES || line < 1 || line > s.LINECOUNT ||
+                           s.CURROW < 1 || s.CURROW > s.WINROWS || s.CURCOL < 1 || s.CURCOL > s.WINCOLS + 1)
+                           d.seen.broken.push_back("pass " + std::to_string(d.passes) + ": line " + std::to_string(line) +
+                                                   " row " + std::to_string(s.CURROW) + " col " +
+                                                   std::to_string(s.CURCOL) + " of " + std::to_string(s.LINECOUNT));
+                   })
+        .procedure("SCROLLBAR", [](bind::ExtensionCall&) {});
+
+    host_.build(table(), code, bind::layoutOf<TestGlobals>());
+    globals_ = std::make_unique<TestGlobals>(host_.globals<TestGlobals>());
+
+    // The form of field mode: a memo area of 5 rows x 20 columns at (3, 11).
+    rt::ScreenDecl form;
+    form.row = form.col = 1;
+    form.attr = 0x07;
+    form.texts = {{1, 1, "FORM", {}}};
+    form.fields = {rt::FieldDecl::pause(1, 79), rt::FieldDecl::memo(3, 11, 5, kMemoWidth, g().LINES.ref())};
+    doubles_->form = host_.runtime().structures().declareScreen(form);
+}
+
+EditorProgram::~EditorProgram() = default;
+
+Observed EditorProgram::observed() {
+    Observed o = doubles_->seen;
+    for (int i = 1; i <= kMemoLines; ++i) o.lines.push_back(g().LINES[i].clipped());
+    o.lineCount = g().EDITOR.STATE.LINECOUNT;
+    o.editResult = g().EDITOR.EDITRESULT;
+    o.abandoned = g().EDITOR.ABANDONED;
+    return o;
+}
+
+}  // namespace editor::test

@@ -1,0 +1,216 @@
+// The editor end to end: the test program (editor_program.h) on a virtual
+// PC driven by headless scripts.  Each test checks what the screen shows,
+// the memo the caller gets back, the result flag, and that the editor's
+// invariant held on every pass of its loop.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "editor/text_line.h"
+#include "editor_program.h"
+#include "fixture/script_runner.h"
+#include "frontend/headless/headless_frontend.h"
+
+namespace editor::test {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kMark(1, kHiddenMark);
+
+struct EditorScript : ::testing::Test {
+    fs::path dir;
+    Observed seen;
+
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "editdem-editor-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs the script, which must pass, on a memo holding `text`.
+    void passes(const Options& options, std::string_view script) {
+        fixture::Outcome o = fixture::runScript(dir.string(), script, [&](vpc::Pc& pc, std::string& lastError) {
+            EditorProgram program(pc, options);
+            rt::RunResult r = program.run();
+            lastError = program.lastError();
+            seen = program.observed();
+            return r;
+        });
+        EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+        EXPECT_EQ(seen.broken, std::vector<std::string>{}) << "the invariant did not hold";
+        seen.snapshotLeft = false;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("QVE", 0) == 0) seen.snapshotLeft = true;
+        EXPECT_FALSE(seen.snapshotLeft) << "the undo snapshot was not deleted";
+    }
+    void passes(std::vector<std::string> text, std::string_view script) { passes(Options{std::move(text), false}, script); }
+};
+
+TEST_F(EditorScript, FullScreenShowsTheMemoAndDoneReturnsZero) {
+    passes({"Hello world" + kMark, "second" + kMark},
+           R"(
+expect 1 3 "File"
+expect 1 69 "Exit"
+expect 2 1 "Hello world"
+expect 3 1 "second"
+expect-attr 2 1 20 1F
+expect-cursor 2 1
+key Ctrl-Enter
+expect 25 1 "RESULT 0 LINES 3"
+key Enter
+expect-exit
+)");
+    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
+    EXPECT_EQ(seen.editResult, 0);
+}
+
+TEST_F(EditorScript, TypingWrapsAtTheMarginAndReflowEvensTheParagraph) {
+    passes(std::vector<std::string>{},
+           R"(
+type "the quick brown fox jumps over"
+expect 2 1 "the quick brown fox"
+expect 3 1 "jumps over"
+key Up
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 3"
+key Enter
+)");
+    EXPECT_EQ(seen.lines[0], "the quick brown fox");
+    EXPECT_EQ(seen.lines[1], "jumps over" + kMark);
+}
+
+TEST_F(EditorScript, EnterSplitsTheLineAndDeleteJoinsIt) {
+    passes({"abcdef" + kMark},
+           R"(
+key Right Right Right Enter
+expect 2 1 "abc"
+expect 3 1 "def"
+expect-cursor 3 1
+key Up End Del
+expect 2 1 "abc "
+key Ctrl-F
+expect 2 1 "abc def"
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lines[0], "abc def" + kMark);   // the re-flow joins the two lines' words
+    EXPECT_EQ(seen.lineCount, 2);
+}
+
+TEST_F(EditorScript, QuitAsksOnlyAfterChangesAndAbandonIsRemembered) {
+    passes({"text" + kMark}, R"(
+key Esc
+expect 25 1 "RESULT 1 LINES 2"
+key Enter
+)");
+    EXPECT_EQ(seen.abandoned, 0);
+    passes({"text" + kMark}, R"(
+type "x"
+key Esc n
+expect 2 1 "xtext"
+key Esc y
+expect 25 1 "RESULT 1 LINES 2"
+key Enter
+)");
+    EXPECT_EQ(seen.lines[0], "xtext" + kMark);   // the text stays as edited
+    EXPECT_EQ(seen.abandoned, 1);
+}
+
+TEST_F(EditorScript, UndoBringsBackTheLinesAsTheyWereAtStart) {
+    passes({"one" + kMark, "two" + kMark, "three" + kMark},
+           R"(
+key Ctrl-Y Ctrl-Y
+expect 2 1 "three"
+key Ctrl-U
+expect 2 1 "one"
+expect 4 1 "three"
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lines[2], "three" + kMark);
+    EXPECT_EQ(seen.lineCount, 4);
+}
+
+TEST_F(EditorScript, TheInvariantHoldsAtTheEdgesOfTheText) {
+    // Deleting every line, moving past both ends, paging and scrolling
+    // never leave the cursor off the text.
+    passes({"a" + kMark, "b" + kMark, "c" + kMark},
+           R"(
+key Ctrl-PgDn Down Down PgDn Ctrl-Y Ctrl-Y Ctrl-Y Ctrl-Y Ctrl-Y Up PgUp
+expect-beep
+key Ctrl-PgUp Left Backspace Del Del
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 1"
+key Enter
+)");
+}
+
+TEST_F(EditorScript, AFullMemoRefusesNewLines) {
+    std::vector<std::string> full;
+    for (int i = 1; i <= kMemoLines; ++i) full.push_back("line " + std::to_string(i) + kMark);
+    passes(full, R"(
+key Ctrl-PgDn End Enter
+expect-beep
+type "more words to wrap"
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 30"
+key Enter
+)");
+    EXPECT_EQ(seen.lines[29].substr(0, 7), "line 30");
+}
+
+TEST_F(EditorScript, ShiftedKeysSelectAndEscUnmarks) {
+    passes({"select me" + kMark},
+           R"(
+key Shift-Right Shift-Right Shift-Right
+expect-attr 2 1 3 4E
+expect-attr 2 4 3 1F
+key Esc
+expect-attr 2 1 3 1F
+key Esc
+expect 25 1 "RESULT 1 LINES 2"
+key Enter
+)");
+}
+
+TEST_F(EditorScript, BulletAndMarginCommands) {
+    // The bullet paragraph keeps its own margins when the left margin
+    // moves; a plain one follows it, and its last line keeps room for the
+    // mark inside the 20-column line.
+    passes({"make this paragraph", "a bullet" + kMark, "plain text here" + kMark},
+           R"(
+key Ctrl-B
+expect 2 1 "  * make this"
+expect 3 1 "    paragraph a"
+expect 4 1 "    bullet"
+key Down Down Down Ctrl-N
+expect 5 1 "     plain text "
+expect 6 1 "     here"
+key Up Ctrl-F
+expect 2 1 "  * make this"
+expect 4 1 "    bullet"
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lines[4], "     here" + kMark);
+}
+
+TEST_F(EditorScript, FieldModeEditsInsideTheCallersField) {
+    passes(Options{{"in a field" + kMark}, true},
+           R"(
+expect 1 1 "FORM"
+expect 3 11 "in a field"
+expect-attr 3 11 20 70
+expect-cursor 3 11
+type "X"
+expect 3 11 "Xin a field"
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 2"
+key Enter
+)");
+}
+
+}  // namespace
+}  // namespace editor::test
