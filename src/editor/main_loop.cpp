@@ -74,7 +74,7 @@ void Editor::prepareWait() {
         calls().setClmGroup(ss.activation.arg(3), r.row, r.col);
     }
     s.CURLINE = s.TOPOFFSET + s.CURROW;
-    if (ss.fullScreen) rt().screens().stack.display();
+    if (ss.fullScreen && rt().screens().stack.isOpen(screen_.id())) rt().screens().stack.display();
     if (s.BLOCK.EXTENDING) extendSelection();
     mg.TYPEDFLAG = 1;
     updateScrollBar();

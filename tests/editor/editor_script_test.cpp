@@ -148,6 +148,35 @@ key Enter
 )");
 }
 
+TEST_F(EditorScript, MovementScrollsByOneLineAndByPages) {
+    std::vector<std::string> text;
+    for (int i = 1; i <= kMemoLines; ++i) text.push_back("line " + std::to_string(i) + " of it" + kMark);
+    passes(text, R"(
+key Ctrl-PgDn
+expect 2 1 "line 7 "
+expect 25 1 "line 30 "
+expect-cursor 25 1
+key Ctrl-PgUp Down*23
+expect 25 1 "line 24 "
+expect-cursor 25 1
+key Down
+expect 2 1 "line 2 "
+expect 25 1 "line 25 "
+key Ctrl-Right Ctrl-Right
+expect-cursor 25 9
+key Ctrl-Left
+expect-cursor 25 6
+key Tab
+expect-cursor 25 8
+key End
+expect-cursor 25 14
+key PgUp
+expect 2 1 "line 1 "
+expect-cursor 2 14
+key Ctrl-Esc Enter
+)");
+}
+
 TEST_F(EditorScript, AFullMemoRefusesNewLines) {
     std::vector<std::string> full;
     for (int i = 1; i <= kMemoLines; ++i) full.push_back("line " + std::to_string(i) + kMark);
