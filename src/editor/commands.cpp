@@ -190,6 +190,33 @@ Editor::Leave Editor::click() {
     return Leave::Stay;
 }
 
+// A drag with the left button (the mouse layer's drag key): the selection
+// runs from where the cursor was when the drag began to the pointer;
+// past the window's top or bottom edge the text scrolls by one line.
+void Editor::drag() {
+    EditorState& s = st();
+    const mouse::MouseGroup& mg = g().mouse;
+    int row = mg.MOUSEROW - s.WINTOP;
+    const int col = std::clamp(mg.MOUSECOL - s.WINLEFT, 1, int(s.WINCOLS));
+    if (!s.WASEXTENDING) {
+        reflowIfDirty();
+        unmark();
+        s.LASTENDLINE = s.BLOCK.START.LINE = s.TOPOFFSET + s.CURROW;
+        s.BLOCK.START.COL = s.CURCOL - 1;
+    }
+    View v = view();
+    if (row < 1 || row > v.rows) {
+        const Moved m = row < 1 ? scrollBack(v) : scrollForward(v);
+        store(v);
+        apply(m);
+        row = row < 1 ? 1 : v.rows;
+    }
+    s.CURROW = std::clamp(row, 1, std::max(1, s.LINECOUNT - s.TOPOFFSET));
+    s.CURCOL = col;
+    s.CURLINE = s.TOPOFFSET + s.CURROW;
+    s.BLOCK.EXTENDING = 1;
+}
+
 void Editor::reflow() {
     EditorState& s = st();
     s.PARADIRTY = 0;

@@ -105,6 +105,7 @@ private:
     void toggleMarks(bool byUser = true);
     void deleteLine();
     Leave click();
+    void drag();
     void reflow();
     void reflowIfDirty();
     ReflowResult format(int n, LineStore& lines);

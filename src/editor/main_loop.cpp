@@ -228,6 +228,7 @@ Editor::Leave Editor::dispatch(int k) {
         case key::CtrlEnd: cutToEndOfLine(); break;
         case kCtrlBackslash: toggleCaseHere(); break;
         case key::FieldClick: return click();
+        case key::Drag: drag(); break;
         case kHelpKey:
             rt().setHelpFile(kHelpFile);
             rt().setHelpWindow(kHelpWindow);

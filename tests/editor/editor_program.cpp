@@ -24,7 +24,7 @@ bind::Table table() {
         return m;
     };
     return {
-        procedures("EDTEST.PRC", {"EDTEST"}),
+        procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE"}),
         procedures("EDITOR.PRC",
                    {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS"}),
         procedures("LATER.PRC", {"QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS",
@@ -54,7 +54,21 @@ struct EditorProgram::Doubles {
     Observed seen;
     int passes = 0;
     rt::ScreenRef form;
+    uint16_t buttons = 0;
+    int row = 0, col = 0;
 };
+
+namespace {
+
+// Types a keystroke word into the BIOS keyboard buffer (INT 16h, 05h).
+void stuff(vpc::Machine& m, uint16_t word) {
+    vpc::Regs r;
+    r.setAh(0x05);
+    r.cx = word;
+    m.interrupt(0x16, r);
+}
+
+}  // namespace
 
 EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
     : host_(pc), options_(options), doubles_(std::make_unique<Doubles>()) {
@@ -67,6 +81,10 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         rt::Runtime& rt = host.runtime();
         bind::Routine qvedit{host.binder(), "QVEDIT"};
         for (size_t i = 0; i < options_.text.size() && i < kMemoLines; ++i) g().LINES[long(i) + 1] = options_.text[i];
+        vpc::Regs reset;
+        reset.ax = 0;   // the mouse driver's reset
+        host.pc().machine().interrupt(0x33, reset);
+        rt.setIdleProcedure(host.binder().reference("MOUSEIDLE"), 0);
         if (options_.fieldMode) {
             rt.screens().stack.open(doubles_->form.id());
             rt.screens().stack.display();
@@ -79,6 +97,27 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                               std::to_string(int(g().EDITOR.STATE.LINECOUNT)) + "      ",
                           0x07);
         rt.keys().waitKey();
+    });
+    // The mouse library's click handling, as far as the editor sees it: a
+    // left press types the click key with the pointer's cell, moving with
+    // the button down types the drag key.
+    code.procedure("MOUSEIDLE", {}, [this, &host, &d](bind::Activation&) {
+        vpc::Machine& m = host.pc().machine();
+        vpc::Regs r;
+        r.ax = 3;
+        m.interrupt(0x33, r);
+        const int row = r.dx / 8 + 1, col = r.cx / 8 + 1;
+        mouse::MouseGroup& mg = g().MOUSEGROUP;
+        const bool down = (r.bx & 1) != 0, wasDown = (d.buttons & 1) != 0;
+        if (down && (!wasDown || row != d.row || col != d.col)) {
+            mg.MOUSEROW = row;
+            mg.MOUSECOL = col;
+            mg.HOTKIND = options_.fieldMode ? 2 : 1;
+            stuff(m, wasDown ? rt::key::Drag : rt::key::FieldClick);
+        }
+        d.buttons = r.bx;
+        d.row = row;
+        d.col = col;
     });
     // "Abandon Changes?": Y, y, Enter or Ctrl-Enter confirm.
     code.procedure("QVEQUIT", {}, [this, &host](bind::Activation&) {

@@ -205,6 +205,25 @@ key Enter
 )");
 }
 
+TEST_F(EditorScript, AClickPlacesTheCursorAndADragSelects) {
+    passes({"first line" + kMark, "second line" + kMark, "third" + kMark},
+           R"(
+click 3 4
+expect-cursor 3 4
+click 20 4
+expect-cursor 3 4
+press left 2 3
+mouse 3 6
+release left 3 6
+expect-attr 2 3 8 4E
+expect-attr 3 1 5 4E
+expect-attr 3 6 6 1F
+key Esc
+expect-attr 2 1 20 1F
+key Ctrl-Esc Enter
+)");
+}
+
 TEST_F(EditorScript, BulletAndMarginCommands) {
     // The bullet paragraph keeps its own margins when the left margin
     // moves; a plain one follows it, and its last line keeps room for the
