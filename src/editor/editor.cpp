@@ -118,9 +118,21 @@ void Editor::qvedit(bind::Activation& a) {
     // gets a session of its own and gives the outer one back afterwards.
     std::unique_ptr<Session> outer = std::move(session_);
     session_ = std::make_unique<Session>(a, memoLines(a.strings(1)));
+    // Also when the program ends or transfers from inside the editor, the
+    // snapshot goes and the outer session comes back.
+    struct Unwind {
+        Editor& e;
+        std::unique_ptr<Session>& outer;
+        ~Unwind() {
+            try {
+                e.closeSnapshot();
+            } catch (...) {   // unwinding already: a failed delete leaves only a temporary file
+            }
+            e.session_ = std::move(outer);
+        }
+    } unwind{*this, outer};
     startUp(a);
     mainLoop();
-    session_ = std::move(outer);
 }
 
 void Editor::startUp(bind::Activation& a) {

@@ -122,10 +122,9 @@ Moved right(View& v, int leftMargin) {
 
 int wordLeftScan(std::string_view text, int scanCol, int cols, int rightMargin) {
     if (isBlank(text)) return scanCol;
-    if (leftPart(text, cols).find(' ') == std::string::npos) {
-        if (scanCol < rightMargin) return 1;
-        scanCol = rightMargin;
-    }
+    // One word across the whole window: at or past the right margin the
+    // cursor stops at the margin, else at column 1.
+    if (leftPart(text, cols).find(' ') == std::string::npos) return scanCol >= rightMargin ? rightMargin : 1;
     // Back over blanks to the last character of the word before ...
     int c = scanCol;
     for (; c >= 1; --c) {

@@ -59,7 +59,7 @@ Moved right(View& v, int leftMargin);
 // it: the column where the word left of it starts (1 when none; a
 // character above the word range sends it to 1).  A line without a blank
 // in its first `cols` characters stops at the right margin when the scan
-// starts there or right of it.
+// starts there or right of it, else at column 1.
 int wordLeftScan(std::string_view text, int scanCol, int cols, int rightMargin);
 // Word left: on the current line, or from the end of the line above when
 // nothing but blanks lies left of the cursor.

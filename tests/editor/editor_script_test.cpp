@@ -134,6 +134,25 @@ key Ctrl-Esc Enter
     EXPECT_EQ(seen.lineCount, 4);
 }
 
+TEST_F(EditorScript, TheSnapshotGoesAlsoWhenTheProgramEndsInsideTheEditor) {
+    // Copy reaches a routine this build does not have: the stop box, and
+    // Esc there ends the program from inside the editor.
+    fixture::Outcome o = fixture::runScript(dir.string(), R"(
+key Shift-End Ctrl-C
+key Esc
+)",
+                                            [&](vpc::Pc& pc, std::string& lastError) {
+                                                EditorProgram program(pc, Options{{"marked" + kMark}, false});
+                                                rt::RunResult r = program.run();
+                                                lastError = program.lastError();
+                                                return r;
+                                            });
+    EXPECT_EQ(o.status, headless::kRunTimeError) << o.out << o.err;
+    EXPECT_NE(o.err.find("COPY"), std::string::npos) << o.err;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind("QVE", 0), 0u) << e.path();
+}
+
 TEST_F(EditorScript, TheInvariantHoldsAtTheEdgesOfTheText) {
     // Deleting every line, moving past both ends, paging and scrolling
     // never leave the cursor off the text.

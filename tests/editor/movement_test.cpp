@@ -100,7 +100,8 @@ TEST(Movement, WordLeftScan) {
         {"from inside a word", "alpha beta gamma", 9, 20, 7},
         {"over blanks to the word before", "alpha    beta", 8, 20, 1},
         {"one long word, cursor left of the margin", "abcdefghijklmnopqrstuvwxyz", 10, 15, 1},
-        {"one long word, cursor right of the margin", "abcdefghijklmnopqrstuvwxyz", 20, 15, 1},
+        {"one long word, cursor right of the margin", "abcdefghijklmnopqrstuvwxyz", 20, 15, 15},
+        {"one long word, cursor on the margin", "abcdefghijklmnopqrstuvwxyz", 15, 15, 15},
         {"a box character sends it to column 1", "ab \xC4\xC4 cd", 6, 20, 1},
     };
     for (const Case& c : cases)
