@@ -42,6 +42,7 @@ struct EditorScript : ::testing::Test {
             return r;
         });
         EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
+        if (getenv("SHOWSCREEN")) std::cout << o.out;
         EXPECT_EQ(seen.broken, std::vector<std::string>{}) << "the invariant did not hold";
         seen.snapshotLeft = false;
         for (const fs::directory_entry& e : fs::directory_iterator(dir))
@@ -262,6 +263,23 @@ expect 4 1 "    bullet"
 key Ctrl-Esc Enter
 )");
     EXPECT_EQ(seen.lines[4], "     here" + kMark);
+}
+
+TEST_F(EditorScript, TheMarginsDialogSetsTheMarginsAndOkReflows) {
+    passes({"some words to lay", "out again" + kMark},
+           R"(
+key Ctrl-A
+expect 11 25 "Left Margin          1"
+type "3"
+key Enter
+type "15"
+key Enter Enter Right Enter
+expect 2 1 "  some words to "
+expect 3 1 "  lay out again "
+key Ctrl-A Esc
+expect 2 1 "  some words to "
+key Ctrl-Esc Enter
+)");
 }
 
 TEST_F(EditorScript, FieldModeEditsInsideTheCallersField) {
