@@ -102,6 +102,35 @@ key Ctrl-Esc Enter
     EXPECT_EQ(seen.lineCount, 2);
 }
 
+TEST_F(EditorScript, OverwriteCutCentreAndMarks) {
+    passes({"abcdef" + kMark, "", "Title" + kMark, "keep this" + kMark},
+           R"(
+key Ins
+type "XY"
+expect 2 1 "XYcdef"
+key Ins Right Ctrl-End
+expect 2 1 "XYc   "
+key Down Down Ctrl-E
+expect 4 1 "=======Title======="
+expect-cursor 5 4
+key Ctrl-Q
+expect 5 10 "¶"
+key Ctrl-Q Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lines[0], "XYc" + kMark);   // the cut took the mark; the re-flow ends the paragraph again
+    EXPECT_EQ(seen.lines[1], kMark);
+    EXPECT_EQ(seen.lines[2], std::string(7, '=') + "Title" + std::string(7, '=') + kMark);
+    EXPECT_EQ(seen.lines[3], "keep this" + kMark);
+}
+
+TEST_F(EditorScript, VisibleMarksInTheMemoAreShownFromTheStart) {
+    const std::string shown(1, kVisibleMark);
+    passes({"one" + shown, "two" + kMark}, R"(
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lines[1], "two" + shown);   // every mark of the memo is shown alike
+}
+
 TEST_F(EditorScript, QuitAsksOnlyAfterChangesAndAbandonIsRemembered) {
     passes({"text" + kMark}, R"(
 key Esc
