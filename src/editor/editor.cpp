@@ -89,9 +89,8 @@ Bullets Editor::bullets() const {
     return Bullets{ch.empty() ? '*' : ch[0], e.BULLETLEFT, e.BULLETRIGHT, e.BULLETPARA};
 }
 
-void Editor::store(const Bullets& b) {
-    g().ed.BULLETRIGHT = b.right;
-}
+// The margin check changes only the bullet right margin.
+void Editor::store(const Bullets& b) { g().ed.BULLETRIGHT = b.right; }
 
 char Editor::mark() const {
     const std::string m = const_cast<Editor*>(this)->g().ed.PARAMARK.str();

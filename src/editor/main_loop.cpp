@@ -199,14 +199,23 @@ Editor::Leave Editor::dispatch(int k) {
             if (s.CTRLHELD) moved(wordLeft(v, session_->lines, s.RIGHTMARGIN, mark()));
             else moved(scrollForward(v));
             break;
-        case key::Home: home(v, s.LEFTMARGIN), moved({}); break;
+        case key::Home:
+            home(v, s.LEFTMARGIN);
+            moved({});
+            break;
         case key::Right: moved(right(v, s.LEFTMARGIN)); break;
         case key::CtrlRight:
             if (s.CTRLHELD) moved(wordRight(v, currentLine(), s.LEFTMARGIN));
             else moved(scrollBack(v));
             break;
-        case key::End: end(v, currentLine(), mark()), moved({}); break;
-        case key::Tab: tab(v), moved({}); break;
+        case key::End:
+            end(v, currentLine(), mark());
+            moved({});
+            break;
+        case key::Tab:
+            tab(v);
+            moved({});
+            break;
         case key::Up:
         case key::Down:
         case key::PgUp:
@@ -250,9 +259,7 @@ Editor::Leave Editor::namedKey(const std::string& name) {
 
 // The commands by the name of their Ctrl key, in one table.
 Editor::Leave Editor::command(const std::string& name) {
-    Session& ss = *session_;
-    bind::Activation& a = ss.activation;
-    EditorState& s = st();
+    bind::Activation& a = session_->activation;
     using Action = void (*)(Editor&);
     struct Command {
         std::string_view name;
@@ -291,7 +298,6 @@ Editor::Leave Editor::command(const std::string& name) {
                 break;
             }
     }
-    (void)s;
     return Leave::Stay;
 }
 
