@@ -226,6 +226,35 @@ key Ctrl-Esc Enter
 )");
 }
 
+TEST_F(EditorScript, TheInvariantHoldsAfterEveryCommand) {
+    // Each script ends with the editor left by Ctrl-Esc; every pass of the
+    // loop in between is checked (1 <= LINECOUNT <= MAXLINES, the cursor
+    // on a used line inside the window).
+    std::vector<std::string> full, long_;
+    for (int i = 1; i <= kMemoLines; ++i) full.push_back("w" + std::to_string(i) + " x y" + kMark);
+    for (int i = 1; i <= 26; ++i) long_.push_back("word" + std::to_string(i));
+    long_.back() += kMark;
+    struct Case {
+        const char* what;
+        std::vector<std::string> text;
+        const char* keys;
+        int lineCount;
+    } cases[] = {
+        {"delete every line", {"a" + kMark, "b" + kMark}, "key Ctrl-Y*5 Del*3 Backspace", 1},
+        {"type on the last line of a full memo", full, "key Ctrl-PgDn End\ntype \"more words\"", 30},
+        {"Enter everywhere in a full memo", full, "key Enter Enter Ctrl-PgDn Enter Down Enter", 30},
+        {"format to the end shrinks the text", long_, "key Ctrl-D Ctrl-PgDn PgUp PgDn", 10},
+        {"wrap on the window's bottom row", long_, "key Ctrl-PgUp Down*23 End\ntype \" and more words\"", 27},
+        {"undo after deleting below the window", long_, "key Ctrl-PgDn Ctrl-Y*3 Ctrl-U PgDn Down", 27},
+        {"the cursor past the text after a shrink", long_, "key Ctrl-PgDn Ctrl-PgUp Down*10 Ctrl-D", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        passes(c.text, std::string(c.keys) + "\nkey Ctrl-Esc Enter\n");
+        EXPECT_EQ(seen.lineCount, c.lineCount);
+    }
+}
+
 TEST_F(EditorScript, AFullMemoRefusesNewLines) {
     std::vector<std::string> full;
     for (int i = 1; i <= kMemoLines; ++i) full.push_back("line " + std::to_string(i) + kMark);
