@@ -112,7 +112,10 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         if (down && (!wasDown || row != d.row || col != d.col)) {
             mg.MOUSEROW = row;
             mg.MOUSECOL = col;
-            mg.HOTKIND = options_.fieldMode ? 2 : 1;
+            // The zone hit: the memo field in field mode (rows 3-7, columns
+            // 11-30 of the form), field 1 anywhere else.
+            const bool inMemo = row >= 3 && row <= 7 && col >= 11 && col <= 10 + kMemoWidth;
+            mg.HOTKIND = options_.fieldMode && inMemo ? 2 : 1;
             stuff(m, wasDown ? rt::key::Drag : rt::key::FieldClick);
         }
         d.buttons = r.bx;

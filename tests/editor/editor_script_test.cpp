@@ -349,9 +349,31 @@ expect-attr 3 11 20 70
 expect-cursor 3 11
 type "X"
 expect 3 11 "Xin a field"
-key Ctrl-Esc
+click 6 15
+expect-cursor 3 12
+click 3 15
+expect-cursor 3 15
+click 12 40
+key y
 expect 25 1 "RESULT 1 LINES 2"
 key Enter
+)");
+    EXPECT_EQ(seen.lines[0], "Xin a field" + kMark);
+    EXPECT_EQ(seen.abandoned, 1);
+}
+
+TEST_F(EditorScript, TheBulletParametersDialogKeepsItsSettings) {
+    passes({"first point here", "and more" + kMark},
+           R"(
+key Ctrl-K
+type "-"
+key Enter
+type "3"
+key Enter Enter Enter Right Enter
+key Ctrl-B
+expect 2 1 "- first point here"
+expect 3 1 "  and more"
+key Ctrl-Esc Enter
 )");
 }
 
