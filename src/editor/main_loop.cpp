@@ -189,8 +189,13 @@ Editor::Leave Editor::dispatch(int k) {
             }
             return Leave::Quit;
         case key::CtrlEnter: {
+            // Done writes the file the editor was given; when that write
+            // fails (the writer leaves EDITRESULT non-zero) the editor stays,
+            // so the text is not lost.
             Session& ss = *session_;
+            g().ed.EDITRESULT = 0;
             calls().write(ss.activation.arg(1), 1, ss.activation.arg(9), ss.activation.passed(9) ? 0 : 1);
+            if (ss.activation.passed(9) && g().ed.EDITRESULT != 0) return Leave::Stay;
             return Leave::Done;
         }
         case key::Add: reflowIfDirty(); break;

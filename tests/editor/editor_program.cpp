@@ -89,6 +89,10 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
             rt.screens().stack.open(doubles_->form.id());
             rt.screens().stack.display();
             qvedit(g().LINES, g().FIELD, g().HOTLIST, doubles_->form);
+        } else if (!options_.fileName.empty()) {
+            g().FILENAME = options_.fileName;
+            const bind::Arg none = bind::Arg::omitted();
+            qvedit(g().LINES, none, none, none, none, none, none, none, g().FILENAME);
         } else {
             qvedit(g().LINES);
         }
@@ -144,7 +148,12 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                        s.LINECOUNT = std::max<int>(1, int(bytes / lines.elementSize()));
                    });
     code.procedure("QVEWRITE", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
-                   [&d](bind::Activation& a) { d.seen.writeModes.push_back(a.shortInt(2)); });
+                   [this, &d](bind::Activation& a) {
+                       d.seen.writeModes.push_back(a.shortInt(2));
+                       if (options_.writeFails) g().EDITOR.EDITRESULT = 1;
+                   });
+    code.procedure("QVEREAD", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind()},
+                   [](bind::Activation&) {});
     code.procedure("OPENSCREEN", {bind::byAddress(Kind::Screen), bind::byValue(Kind::Short), bind::anyKind()},
                    [&host](bind::Activation& a) {
                        rt::Runtime& rt = host.runtime();

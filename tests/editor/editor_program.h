@@ -34,6 +34,7 @@ struct TestGlobals : bind::Group<TestGlobals> {
     bind::Array<bind::Str<kMemoWidth>, kMemoLines> LINES{this};
     bind::Short FIELD{this, 2};          // the form's memo field, for field mode
     bind::Str<12> HOTLIST{this};         // the form's mouse zones (not read by the doubles)
+    bind::Str<20> FILENAME{this};
 };
 
 // What a run leaves for the test to look at.
@@ -48,6 +49,8 @@ struct Observed {
 struct Options {
     std::vector<std::string> text;       // the memo's lines
     bool fieldMode = false;
+    std::string fileName;                // passed as the file to edit when not empty
+    bool writeFails = false;             // QVEWRITE's double reports a failed write
 };
 
 class EditorProgram {

@@ -49,7 +49,7 @@ struct EditorScript : ::testing::Test {
             if (e.path().filename().string().rfind("QVE", 0) == 0) seen.snapshotLeft = true;
         EXPECT_FALSE(seen.snapshotLeft) << "the undo snapshot was not deleted";
     }
-    void passes(std::vector<std::string> text, std::string_view script) { passes(Options{std::move(text), false}, script); }
+    void passes(std::vector<std::string> text, std::string_view script) { passes(Options{std::move(text), false, {}, false}, script); }
 };
 
 TEST_F(EditorScript, FullScreenShowsTheMemoAndDoneReturnsZero) {
@@ -68,6 +68,26 @@ expect-exit
 )");
     EXPECT_EQ(seen.writeModes, std::vector<int>{1});
     EXPECT_EQ(seen.editResult, 0);
+}
+
+TEST_F(EditorScript, DoneAfterAFailedWriteStaysInTheEditor) {
+    // The reader double reads nothing: the line count stays 1.
+    Options options{{"unsaved" + kMark}, false, "NOTES.TXT", true};
+    passes(options, R"(
+key Ctrl-Enter
+expect 2 1 "unsaved"
+expect 25 1 "        "
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 1"
+key Enter
+)");
+    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
+    options.writeFails = false;
+    passes(options, R"(
+key Ctrl-Enter
+expect 25 1 "RESULT 0 LINES 1"
+key Enter
+)");
 }
 
 TEST_F(EditorScript, TypingWrapsAtTheMarginAndReflowEvensTheParagraph) {
@@ -172,7 +192,7 @@ key Shift-End Ctrl-C
 key Esc
 )",
                                             [&](vpc::Pc& pc, std::string& lastError) {
-                                                EditorProgram program(pc, Options{{"marked" + kMark}, false});
+                                                EditorProgram program(pc, Options{{"marked" + kMark}, false, {}, false});
                                                 rt::RunResult r = program.run();
                                                 lastError = program.lastError();
                                                 return r;
@@ -341,7 +361,7 @@ key Ctrl-Esc Enter
 }
 
 TEST_F(EditorScript, FieldModeEditsInsideTheCallersField) {
-    passes(Options{{"in a field" + kMark}, true},
+    passes(Options{{"in a field" + kMark}, true, {}, false},
            R"(
 expect 1 1 "FORM"
 expect 3 11 "in a field"
