@@ -245,6 +245,15 @@ void Editor::closeSnapshot() {
     s.SNAPNAME = "";
 }
 
+void Editor::restoreScrollColumn() {
+    EditorGlobals& e = g().ed;
+    const int col = e.STATE.SAVEDCOLUMN;
+    if (col < 1 || col > rt::TextScreen::kCols) return;
+    for (int row = 1; row <= rt::TextScreen::kRows; ++row)
+        rt().screen().put(row, col, rt::Cell{e.SAVEDTEXT[row], uint8_t(e.SAVEDBG[row] << 4 | e.SAVEDFG[row])});
+    e.STATE.SAVEDCOLUMN = 0;
+}
+
 bool Editor::quitAsked() {
     EditorGlobals& e = g().ed;
     if (!st().TEXTCHANGED && !st().PARADIRTY) return true;
@@ -259,9 +268,10 @@ bool Editor::quitAsked() {
 void Editor::exitEditor() {
     Session& ss = *session_;
     calls().exitProc(ss.activation.arg(1), 0, ss.fullScreen ? 1 : 0, ss.activation.arg(2));
-    // The snapshot goes on every way out, also when the exit dialog could
-    // not run.
+    // The snapshot goes and a field's scroll-bar column comes back on every
+    // way out, also when the exit procedure could not run.
     closeSnapshot();
+    restoreScrollColumn();
     rt().setHelpFile(g().helpFile.clipped());
     rt::KeyInput& keys = rt().keys();
     keys.clearRemap();

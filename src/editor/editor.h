@@ -73,6 +73,7 @@ private:
     void openWindow(bind::Activation& a);
     void writeSnapshot();
     void closeSnapshot();
+    void restoreScrollColumn();
     void exitEditor();
     bool quitAsked();
 

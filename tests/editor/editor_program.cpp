@@ -174,7 +174,14 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                                                    " row " + std::to_string(s.CURROW) + " col " +
                                                    std::to_string(s.CURCOL) + " of " + std::to_string(s.LINECOUNT));
                    })
-        .procedure("SCROLLBAR", [](bind::ExtensionCall&) {});
+        // SCROLLBAR: paints its column (top, column, bottom and colour from
+        // the scroll group) so a test sees it come and go.
+        .procedure("SCROLLBAR", [&host](bind::ExtensionCall& c) {
+            const uint32_t at = c.str(1).address();
+            const int top = c.memory().read8(at), col = c.memory().read8(at + 1), bottom = c.memory().read8(at + 2);
+            const uint8_t colour = c.memory().read8(at + 5);
+            for (int row = top + 1; row <= bottom + 1; ++row) host.runtime().screen().put(row, col + 1, rt::Cell{0xB1, colour});
+        });
 
     host_.build(table(), code, bind::layoutOf<TestGlobals>());
     globals_ = std::make_unique<TestGlobals>(host_.globals<TestGlobals>());

@@ -365,6 +365,7 @@ TEST_F(EditorScript, FieldModeEditsInsideTheCallersField) {
            R"(
 expect 1 1 "FORM"
 expect 3 11 "in a field"
+expect-attr 3 31 1 71
 expect-attr 3 11 20 70
 expect-cursor 3 11
 type "X"
@@ -375,6 +376,7 @@ click 3 15
 expect-cursor 3 15
 click 12 40
 key y
+expect-attr 3 31 1 07
 expect 25 1 "RESULT 1 LINES 2"
 key Enter
 )");
