@@ -113,6 +113,11 @@ void Editor::keepInvariant() {
 
 void Editor::qvedit(bind::Activation& a) {
     calls();
+    // An array without lines has nothing to edit.
+    if (a.strings(1).count() == 0) {
+        g().ed.EDITRESULT = 1;
+        return;
+    }
     // A call from inside a running editor (a dialog's help, a recursion)
     // gets a session of its own and gives the outer one back afterwards.
     std::unique_ptr<Session> outer = std::move(session_);

@@ -69,8 +69,10 @@ void Editor::prepareWait() {
         const rt::Rect r = rt().screens().stack.screenRect(screen_.id()).value_or(rt::Rect{1, 1, 25, 80});
         calls().setClmGroup(g().ed.HOTLIST, r.row, r.col);
     } else if (ss.activation.passed(3)) {
-        rt::ScreenRef caller = rt().structures().screen(ss.activation, 4);
-        const rt::Rect r = rt().screens().stack.screenRect(caller.id()).value_or(rt::Rect{1, 1, 25, 80});
+        // The caller's hot list at its screen's place (the current screen's
+        // when the screen was left out).
+        const rt::ScreenId caller = ss.activation.passed(4) ? rt().structures().screen(ss.activation, 4).id() : 0;
+        const rt::Rect r = rt().screens().stack.screenRect(caller).value_or(rt::Rect{1, 1, 25, 80});
         calls().setClmGroup(ss.activation.arg(3), r.row, r.col);
     }
     s.CURLINE = s.TOPOFFSET + s.CURROW;
