@@ -96,6 +96,22 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         } else {
             qvedit(g().LINES);
         }
+        if (options_.companions) {
+            bind::Function<int64_t> format{host.binder(), "QVEFORMAT"};
+            bind::Routine page{host.binder(), "QVESPAGE"}, wordLeft{host.binder(), "QVEWORDLEFT"};
+            g().LINES[1] = "aaa bbb ccc ddd eee";
+            g().LINES[2] = "fff ggg\xFF";
+            g().EDITOR.STATE.RIGHTMARGIN = 12;
+            const int64_t first = format(1, g().LINES), blank = format(5, g().LINES);
+            page(g().LINES, 1);
+            g().EDITOR.WORKLINE = "alpha beta";
+            g().EDITOR.STATE.SCANCOL = 10;
+            wordLeft();
+            rt.screen().write(24, 1,
+                              "FORMAT " + std::to_string(first) + " " + std::to_string(blank) + " WORD " +
+                                  std::to_string(int(g().EDITOR.STATE.SCANCOL)),
+                              0x07);
+        }
         rt.screen().write(25, 1,
                           "RESULT " + std::to_string(int(g().EDITOR.EDITRESULT)) + " LINES " +
                               std::to_string(int(g().EDITOR.STATE.LINECOUNT)) + "      ",

@@ -51,6 +51,12 @@ struct Options {
     bool fieldMode = false;
     std::string fileName;                // passed as the file to edit when not empty
     bool writeFails = false;             // QVEWRITE's double reports a failed write
+    // After the editor returns, EDTEST calls the companions through the
+    // table: QVEFORMAT on lines 1-2 with the right margin at 12 and on the
+    // blank line 5 past the text, QVESPAGE, and
+    // QVEWORDLEFT on "alpha beta" from column 10; row 24 shows
+    // "FORMAT a b WORD c" (the two results and the scan column).
+    bool companions = false;
 };
 
 class EditorProgram {

@@ -90,6 +90,21 @@ key Enter
 )");
 }
 
+TEST_F(EditorScript, TheCompanionProceduresThroughTheTable) {
+    Options options{{"x" + kMark}, false, {}, false};
+    options.companions = true;
+    passes(options, R"(
+key Ctrl-Esc
+expect 2 1 "aaa bbb ccc "
+expect 3 1 "ddd eee fff "
+expect 4 1 "ggg "
+expect 24 1 "FORMAT 0 1 WORD 7"
+key Enter
+)");
+    EXPECT_EQ(seen.lines[2], "ggg" + kMark);
+    EXPECT_EQ(seen.lines[4], "");   // a line past the text is never written
+}
+
 TEST_F(EditorScript, TypingWrapsAtTheMarginAndReflowEvensTheParagraph) {
     passes(std::vector<std::string>{},
            R"(
