@@ -337,6 +337,22 @@ key Ctrl-Esc Enter
 )");
 }
 
+TEST_F(EditorScript, ASelectionMadeBackwardsMarksTheSameCells) {
+    passes({"first line" + kMark, "select me" + kMark},
+           R"(
+key Down Right*5 Shift-Left Shift-Left Shift-Left
+expect-attr 3 1 2 1F
+expect-attr 3 3 3 4E
+expect-attr 3 6 5 1F
+key Shift-Up
+expect-attr 2 1 2 1F
+expect-attr 2 3 9 4E
+expect-attr 3 1 5 4E
+expect-attr 3 6 5 1F
+key Ctrl-Esc Enter
+)");
+}
+
 TEST_F(EditorScript, BulletAndMarginCommands) {
     // The bullet paragraph keeps its own margins when the left margin
     // moves; a plain one follows it, and its last line keeps room for the
