@@ -77,6 +77,8 @@ TEST(Reflow, LaysParagraphsOutBetweenTheMargins) {
          1,
          {1, 10, 0},
          {"abcdefghij", "klmnopqrst", "uvwxyz" + kMark}},
+        {"blanks typed inside a line stay", {"a   b", "c" + kMark}, 1, {1, 20, 0}, {"a   b c" + kMark}},
+        {"a question and an exclamation", {"Why?", "Now!", "Go" + kMark}, 1, {1, 30, 0}, {"Why?  Now!  Go" + kMark}},
         {"the mark does not count toward the width", {"aaaa bbbbb" + kMark}, 1, {1, 10, 0}, {"aaaa bbbbb" + kMark}},
         {"a missing mark comes from the blank line after",
          {"aaa", "bbb", "", "ccc" + kMark},
@@ -130,6 +132,32 @@ TEST(Reflow, ALastLineKeepsRoomForItsMarkWhenTheMarginIsTheLineWidth) {
     const std::vector<std::string> once = reflowed({"aaaa", "bbbbb" + kMark}, 1, l);
     EXPECT_EQ(joined(once), joined({"aaaa", "bbbbb" + kMark}));
     EXPECT_EQ(joined(reflowed(once, 1, l)), joined(once));
+}
+
+TEST(Reflow, ADeleteInTheIndentStartsTheFirstLineAtTheCursor) {
+    VectorLines lines(40, 5, {"    hello world" + kMark, ""});
+    ReflowState s;
+    s.margins = {5, 30, 0};
+    s.baseMargin = 5;
+    s.lineCount = 2;
+    s.mark = M;
+    s.curCol = 2;
+    s.delIndent = true;
+    reflowParagraph(lines, 1, s);
+    EXPECT_EQ(joined(lines.text(1)), joined({" hello world" + kMark}));
+    EXPECT_FALSE(s.delIndent);   // cleared by the completed re-flow
+}
+
+TEST(Reflow, ABulletInsideAParagraphStartsAtItsLine) {
+    VectorLines lines(40, 6, {"above stays", "this line", "and this" + kMark, ""});
+    ReflowState s;
+    s.margins = {1, 30, 0};
+    s.lineCount = 4;
+    s.mark = M;
+    s.workLine = bulletWorkLine(lines.line(2), s.bullets);
+    s.bulletPending = true;
+    reflowParagraph(lines, 2, s);
+    EXPECT_EQ(joined(lines.text(s.lineCount)), joined({"above stays", "  * this line and this" + kMark, kMark}));
 }
 
 TEST(Reflow, LinesAfterTheParagraphMoveWithIt) {
