@@ -100,11 +100,11 @@ bool Editor::thumbMoved() {
     const ScrollGroup& sb = s.SCROLLGROUP;
     View v = view();
     if (sb.SBLENGTH > 0) v.top = (sb.SBTHUMB - sb.SBTOP - 1) * v.lineCount / sb.SBLENGTH;
-    if (v.top < 1) apply(top(v));
-    else if (v.top > v.lineCount) apply(bottom(v));
-    else apply(Moved{false, Redraw::Page});
+    const Moved m = v.top < 1 ? top(v) : v.top > v.lineCount ? bottom(v) : Moved{false, Redraw::Page};
+    // The cursor row stays; on a short text it comes up onto the last line.
+    clampToText(v);
     store(v);
-    keepInvariant();
+    apply(m);
     return true;
 }
 

@@ -60,6 +60,8 @@ struct EditorProgram::Doubles {
 
 namespace {
 
+constexpr int kThumbDrag = 90;   // HOTKIND after a drag of the scroll bar's thumb
+
 // Types a keystroke word into the BIOS keyboard buffer (INT 16h, 05h).
 void stuff(vpc::Machine& m, uint16_t word) {
     vpc::Regs r;
@@ -136,6 +138,11 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
             // 11-30 of the form), field 1 anywhere else.
             const bool inMemo = row >= 3 && row <= 7 && col >= 11 && col <= 10 + kMemoWidth;
             mg.HOTKIND = options_.fieldMode && inMemo ? 2 : 1;
+            // A press on the full-screen scroll bar's column drags its thumb there.
+            if (!options_.fieldMode && col == kMemoWidth + 1 && !wasDown) {
+                mg.HOTKIND = kThumbDrag;
+                g().EDITOR.STATE.SCROLLGROUP.SBTHUMB = row;
+            }
             stuff(m, wasDown ? rt::key::Drag : rt::key::FieldClick);
         }
         d.buttons = r.bx;

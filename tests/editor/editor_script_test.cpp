@@ -257,6 +257,12 @@ expect-cursor 25 14
 key PgUp
 expect 2 1 "line 1 "
 expect-cursor 2 14
+click 13 21
+expect 2 1 "line 15 "
+expect-cursor 2 14
+click 24 21
+expect 2 1 "line 29 "
+expect 4 1 "          "
 key Ctrl-Esc Enter
 )");
 }
