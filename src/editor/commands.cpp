@@ -43,15 +43,17 @@ void Editor::typeChar(char c) {
                 rt().screen().scroll(s.WINTOP + s.CURROW + 1, s.WINLEFT + 1, s.WINROWS - s.CURROW, s.WINCOLS, -1,
                                      uint8_t(s.SCROLLATTR));
             View v = view();
-            apply(lineDown(v));
+            const Moved down = lineDown(v);
             store(v);
+            apply(down);
             drawRow(s.CURROW);
             if (s.CURCOL > w.wordStart) {
                 s.CURCOL = s.CURCOL - (w.wordStart - 1);   // the cursor travels with the word
             } else {
                 View back = view();
-                apply(lineUp(back));
+                const Moved up = lineUp(back);
                 store(back);
+                apply(up);
             }
             break;
         }

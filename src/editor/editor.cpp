@@ -181,8 +181,9 @@ void Editor::startUp(bind::Activation& a) {
     }
     if (!e.MARKSVISIBLE && holdsVisibleMarks(session_->lines)) toggleMarks(false);
     View v = view();
-    apply(top(v));
+    const Moved toTop = top(v);
     store(v);
+    apply(toTop);
 }
 
 void Editor::openWindow(bind::Activation& a) {
