@@ -120,6 +120,21 @@ key Enter
     EXPECT_EQ(seen.lines[1], "jumps over" + kMark);
 }
 
+TEST_F(EditorScript, AWrapOnTheBottomRowScrollsTheWordIntoView) {
+    std::vector<std::string> text;
+    for (int i = 1; i <= 26; ++i) text.push_back("word" + std::to_string(i));
+    text.back() += kMark;
+    passes(text, R"(
+key Ctrl-PgUp Down*23 End
+type " and more words"
+expect 2 1 "word2 "
+expect 24 1 "word24 and more "
+expect 25 1 "words word25 "
+expect-cursor 25 6
+key Ctrl-Esc Enter
+)");
+}
+
 TEST_F(EditorScript, EnterSplitsTheLineAndDeleteJoinsIt) {
     passes({"abcdef" + kMark},
            R"(
