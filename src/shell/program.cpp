@@ -2,6 +2,7 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "editor/editor.h"
 #include "framework/framework.h"
 #include "mouse/hook_modules.h"
 #include "mouse/zulmouse.h"
@@ -29,6 +30,10 @@ bind::Code programCode(Program& program) {
                                 return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, g.SHELL.MINMEMORY,
                                                               g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, {}, {}};
                             }, [shell] { shell->mouseReset(); }, {}});
+    editor::registerCode(code, program.host(), [&program] {
+        ProgramGlobals& g = program.globals();
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+    });
     return code;
 }
 

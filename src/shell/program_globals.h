@@ -5,6 +5,7 @@
 #pragma once
 
 #include "binding/views.h"
+#include "editor/editor_globals.h"
 #include "framework/framework_globals.h"
 #include "mouse/mouse_group.h"
 #include "shell/shell_globals.h"
@@ -25,6 +26,10 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     winclip::RegisterBlock REGS{this};
     // The data-entry framework's switches and counters (EXITSTATE last).
     framework::FrameworkGlobals FRAMEWORK{this};
+    // The memo editor's state and settings; its first field, EDITRESULT,
+    // follows EXITSTATE (the start-up hands the two to MOUSERESET as one
+    // four-byte string).
+    editor::EditorGlobals EDITOR{this};
     // The demo's start-up and idle state, its data file's record and memo,
     // and the hot lists of its screens.
     ShellGlobals SHELL{this};

@@ -1,0 +1,156 @@
+// The memo editor QVEDIT and its companion procedures QVESLINE, QVESPAGE,
+// QVEWORDLEFT, QVEFORMAT, QVEMARGINS and QVEBMARGINS, on the program
+// toolkit.
+//
+// One Editor lives for the program's run (its registration owns it).  Its
+// state is the editor's globals in the PC's memory; the object itself
+// holds only what one call of QVEDIT was given (its activation and the
+// line array) and the routine references, resolved on first use.  The
+// algorithms are in movement.h, editing.h, line_ops.h and reflow.h; the
+// procedures here load the globals into them, store the results back and
+// draw.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "binding/activation.h"
+#include "binding/code.h"
+#include "editor/editor_globals.h"
+#include "editor/memo_lines.h"
+#include "editor/movement.h"
+#include "editor/reflow.h"
+#include "mouse/mouse_group.h"
+#include "runtime/program_host.h"
+#include "runtime/structures.h"
+
+namespace editor {
+
+// The globals the editor works on: its own group, the mouse control group
+// and the application's help file name.
+struct Globals {
+    EditorGlobals ed;
+    mouse::MouseGroup mouse;
+    bind::StrRef helpFile;
+};
+using GlobalsSource = std::function<Globals()>;
+
+// Registers the editor's procedures.  `globals` is asked only once the
+// image is built.
+void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals);
+
+// The name of the editor's help file and window.
+inline constexpr const char* kHelpFile = "QVEDIT";
+inline constexpr const char* kHelpWindow = "QVE1";
+
+class Editor {
+public:
+    Editor(rt::ProgramHost& host, GlobalsSource globals);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    void registerProcedures(bind::Code& code);
+
+    // ---- the procedures ----
+    void qvedit(bind::Activation& a);
+    void qvesline(bind::Activation& a);
+    void qvespage(bind::Activation& a);
+    void qvewordleft();
+    int qveformat(bind::Activation& a);
+    void qvemargins();
+    void qvebmargins();
+
+private:
+    struct Calls;
+    struct Session;
+    enum class Leave { Stay, Exit, Quit, Done };
+
+    // ---- start-up and the ways out (editor.cpp) ----
+    void startUp(bind::Activation& a);
+    void openWindow(bind::Activation& a);
+    void writeSnapshot();
+    void closeSnapshot();
+    void restoreScrollColumn();
+    void exitEditor();
+    bool quitAsked();
+
+    // ---- the main loop (main_loop.cpp) ----
+    void mainLoop();
+    void prepareWait();
+    void updateScrollBar();
+    bool thumbMoved();
+    bool selectionPrelude(int& key);
+    void extendSelection();
+    Leave dispatch(int key);
+    Leave namedKey(const std::string& name);
+    Leave command(const std::string& name);
+    void unmark();
+
+    // ---- drawing (drawing.cpp) ----
+    void drawRow(int row);
+    void drawRow(int row, const LineStore& lines);
+    void drawPage();
+    void apply(const Moved& m);
+    void scrollRows(int lines);
+
+    // ---- edits and layout (commands.cpp) ----
+    void typeChar(char c);
+    void deleteChar();
+    void enter();
+    void cutToEndOfLine();
+    void toggleCaseHere();
+    void centreLine();
+    void toggleMarks(bool byUser = true);
+    void deleteLine();
+    Leave click();
+    void drag();
+    void reflow();
+    void reflowIfDirty();
+    ReflowResult format(int n, LineStore& lines);
+    void checkMarginsNow();
+    void marginsChanged();
+    void setMargins();
+    void undo();
+    enum class ClipAction { Copy, Cut, Paste };
+    void clipCommand(ClipAction action);
+    void bullet();
+    void formatToEnd();
+    bool openLine();
+    void beep();
+    void changed() { st().TEXTCHANGED = 1; }
+
+    // ---- the editor's state as the algorithms see it ----
+    View view() const;
+    void store(const View& v);
+    Margins margins() const;
+    void store(const Margins& m);
+    Bullets bullets() const;
+    void store(const Bullets& b);
+    char mark() const;
+    std::string currentLine() const;
+    void setCurrentLine(const std::string& text);
+    int lineCount() const { return st().LINECOUNT; }
+    void keepInvariant();
+
+    // ---- the editor's screen and dialogs (screens.cpp) ----
+    void declareScreens();
+    void marginsDialog(rt::ScreenRef dialog);
+
+    rt::Runtime& rt() { return host_.runtime(); }
+    Globals& g();
+    EditorState& st() const;
+    Calls& calls();
+    MemoLines memoLines(const bind::ArrayView<bind::StrRef>& array);
+
+    rt::ProgramHost& host_;
+    GlobalsSource source_;
+    std::optional<Globals> globals_;
+    std::unique_ptr<Calls> calls_;
+    std::unique_ptr<Session> session_;   // one running QVEDIT
+    rt::ScreenRef screen_, margins_, bulletMargins_;
+};
+
+}  // namespace editor

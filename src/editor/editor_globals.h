@@ -1,0 +1,120 @@
+// The editor's global state: what QVEDIT and its companion procedures
+// share by name.  The state group is cleared (zeros and blanks) at every
+// start of the editor; the fields after it are kept from one call to the
+// next (result flag, marks, bullet settings) or are scratch.
+#pragma once
+
+#include <string_view>
+
+#include "binding/arrays.h"
+#include "binding/views.h"
+
+namespace editor {
+
+using bind::Array;
+using bind::Byte;
+using bind::Group;
+using bind::Long;
+using bind::Short;
+using bind::Str;
+
+// The marked region: cleared as a whole to unmark.  The start and the end
+// are each one 4-byte unit, swapped as wholes to normalise a selection
+// dragged backwards.
+struct BlockPoint : Group<BlockPoint, 4> {
+    using Group::Group;
+    Short LINE{this};
+    Short COL{this};
+};
+struct Selection : Group<Selection, 14> {
+    using Group::Group;
+    Short EXTENDING{this};   // the position of the shifted key in NAVKEYS while extending
+    Short BLOCKDIR{this};    // +1 start before end, -1 end dragged above the start
+    BlockPoint START{this};  // anchor line; characters before the anchor (0-based)
+    BlockPoint END{this};    // end line; end column inclusive (1-based)
+    Short SPARE{this};
+};
+
+// What the scroll bar routine is handed.
+struct ScrollGroup : Group<ScrollGroup, 10> {
+    using Group::Group;
+    Byte SBTOP{this};
+    Byte SBCOL{this};      // 0: no scroll bar
+    Byte SBBOTTOM{this};
+    Byte SBLENGTH{this};
+    Byte SBTHUMB{this};
+    Byte SBCOLOUR{this};
+    Long SBTOTAL{this};
+};
+
+// Cleared at every start of the editor.
+struct EditorState : Group<EditorState> {
+    using Group::Group;
+    Short CURLINE{this};
+    Short TOPOFFSET{this};
+    Short CURROW{this};
+    Short CURCOL{this};
+    Short WINTOP{this};
+    Short WINLEFT{this};
+    Short WINROWS{this};
+    Short WINCOLS{this};
+    Short LINECOUNT{this};
+    Short LINEWIDTH{this};
+    Short MAXLINES{this};
+    Short INSERTMODE{this};
+    Short LEFTMARGIN{this};
+    Short RIGHTMARGIN{this};
+    Short PARAMARGIN{this};
+    Short BASEMARGIN{this};
+    Short PARADIRTY{this};
+    Short TEXTCHANGED{this};
+    Short TEXTFG{this};
+    Short TEXTBG{this};
+    Short BLOCKFG{this};
+    Short BLOCKBG{this};
+    Byte SHIFTHELD{this};
+    Byte CTRLHELD{this};
+    Short FULLSCREEN{this};     // 1 on the editor's own screen, 0 in the caller's field
+    Short SCANCOL{this};        // the word scans' column
+    Short PARASTART{this};
+    Short NEXTLINE{this};
+    Short LINEDELTA{this};
+    Short DELINDENT{this};
+    Short SCROLLATTR{this};     // the BIOS scroll: BH, CX, DX
+    Short SCROLLFROM{this};
+    Short SCROLLTO{this};
+    Selection BLOCK{this};
+    Short WASEXTENDING{this};
+    Short LASTENDLINE{this};
+    ScrollGroup SCROLLGROUP{this};
+    Short SAVEDCOLUMN{this};    // the screen column saved under a field's scroll bar (0: none)
+    Short SNAPHANDLE{this};     // the undo snapshot's DOS handle, 0 = none
+    Str<60> SNAPNAME{this};
+    Str<80> EDITFILE{this};     // the text file the editor was asked to edit
+};
+
+inline constexpr int kNavKeys[14] = {261, 262, 265, 266, 268, 269, 263, 270, 271, 272, 268, 285, 284, 288};
+
+struct EditorGlobals : Group<EditorGlobals> {
+    using Group::Group;
+    EditorState STATE{this};
+    Short EDITRESULT{this, 1};          // 0 confirmed or Done, 1 cancelled
+    Long EXITRESULT{this, 1};
+    Short ABANDONED{this};              // 1 after a confirmed "Abandon Changes?"
+    Str<1> PARAMARK{this, "\xFF"};
+    Str<1> BULLETMARK{this, "\xFD"};
+    Str<1> BULLETCHAR{this, "*"};
+    Short BULLETLEFT{this, 5};
+    Short BULLETRIGHT{this};
+    Short BULLETPARA{this, -2};
+    Short BULLETPENDING{this};
+    Short MARKSVISIBLE{this};
+    Str<160> WORKLINE{this};
+    Array<Short, 14> NAVKEYS{this, kNavKeys};
+    Str<36> HOTLIST{this};              // the full-screen editor's mouse zones
+    Array<Byte, 25> SAVEDTEXT{this};
+    Array<Byte, 25> SAVEDFG{this};
+    Array<Byte, 25> SAVEDBG{this};
+};
+
+}  // namespace editor
