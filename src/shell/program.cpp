@@ -2,6 +2,7 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "mouse/ml2_register.h"
 #include "shell/procedure_table.h"
 
 namespace shell {
@@ -11,7 +12,8 @@ namespace {
 bind::Code programCode(Program&) {
     bind::Code code;
     // Each part registers its routines here, in table order of the parts:
-    // (none of them is written yet; every routine stops with error 62).
+    // (a routine without code stops with error 62).
+    mouse::registerMl2(code);
     return code;
 }
 
