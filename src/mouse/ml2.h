@@ -150,9 +150,6 @@ void removeHighlight(Ml2& ml2);
 // MOUSECOL, HOTKIND, HOTCLASS and selects the zone hit; its record
 // number (from 0), or none.
 std::optional<int> hitTest(Ml2& ml2, int row, int col);
-// Hot requests and button-bar mode (button_bar.cpp): true when a zone
-// was selected (a left press on it follows).
-bool buttonBarMode(Ml2& ml2);
 // A zone of a hot list as its six bytes say.
 struct Zone {
     int row = 0, col = 0, kind = 0, cls = 0, height = 0, width = 0;
