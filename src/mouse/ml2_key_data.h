@@ -15,7 +15,7 @@ struct KeyData : bind::Group<KeyData> {
     bind::Byte NAVIGATION{this};
     bind::Byte HELPMODE{this};
     bind::Short HELPDELAY{this, -1};   // ticks until the pointer shows again
-    bind::Short SEARCHSTEP{this};      // 0: no search running
+    bind::Short SEARCHSTEP{this, -1};  // the search step counter, -1: no search running
     bind::Short CELLROW{this};         // the clicked cell of the search
     bind::Short CELLCOL{this};
     bind::Byte CELLATTR{this};
