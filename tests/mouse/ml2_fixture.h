@@ -19,6 +19,7 @@
 #include "binding/code.h"
 #include "mouse/colour_table.h"
 #include "mouse/key_names.h"
+#include "mouse/ml2_data.h"
 #include "mouse/ml2_register.h"
 #include "mouse/mouse_group.h"
 #include "platform/core/bios_data_area.h"
@@ -98,6 +99,8 @@ struct Ml2Fixture : ::testing::Test {
 
     vpc::Memory& mem() { return pc.memory(); }
     MouseGroup group() { return g->MOUSEGROUP; }
+    // The library's own data.
+    Ml2Data ml2() { return host.binder().module("ML2.BIN").data<Ml2Data>(); }
 
     // ---- calls ----
     static bind::Arg var(const bind::VarRef& v) { return bind::Arg::var(v); }
