@@ -60,7 +60,8 @@ std::string hotNameFrom(Ml2& ml2, const Span& s) {
     const uint8_t second = ml2.ch(s.row, s.col + 1);
     if (ml2.ch(s.row, s.col) == '(' || (second >= 0xB4 && second <= 0xD2)) col += g.INDICATORWIDTH;
     std::string name;
-    for (int k = 0; k < kHotNameCells && col + k < Ml2::kCols; ++k) {
+    const int end = s.col + s.cells;   // the zone's own text only, not its shadow or its neighbours
+    for (int k = 0; k < kHotNameCells && col + k < std::min(end, Ml2::kCols); ++k) {
         const uint8_t ch = ml2.ch(s.row, col + k);
         if (ch == '=' || ch == '-') break;
         if (isEdge(c, ch)) continue;
