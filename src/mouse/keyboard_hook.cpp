@@ -29,13 +29,18 @@ bool rearmsFirstKey(uint16_t key) {
     return key == word::kEsc || key == word::kUp || key == word::kDown || key == 0x48E0 || key == 0x50E0;
 }
 
-vpc::Regs previous(Ml2& ml2, vpc::Regs r) {
-    ml2.module().chain(ml2.driver().SAVED16, r);
-    return r;
-}
+// The handler the hook chains to, taken when the call came in: a file
+// closed on the way (a macro's end) takes the hooks out and clears it.
+struct Previous {
+    vpc::FarPtr handler;
+    vpc::Regs operator()(Ml2& ml2, vpc::Regs r) const {
+        if (!handler.isNull()) ml2.machine().callFar(handler, r);
+        return r;
+    }
+};
 
 // The check (01h, 11h): ZF clear and AX the key when one is available.
-void check(Ml2& ml2, vpc::Regs& r) {
+void check(Ml2& ml2, vpc::Regs& r, const Previous& previous) {
     MouseGroup g = ml2.group();
     KeyData& k = ml2.keys();
     if (g.ROWCOLOURON != 0) rowColourRefresh(ml2);
@@ -94,7 +99,7 @@ bool ctrlHomeFirst(Ml2& ml2, uint16_t pending) {
 }
 
 // The read (00h, 10h).
-void read(Ml2& ml2, vpc::Regs& r) {
+void read(Ml2& ml2, vpc::Regs& r, const Previous& previous) {
     KeyData& k = ml2.keys();
     helpKeyRead(ml2);
     const uint16_t pending = uint16_t(int16_t(k.PENDING));
@@ -118,6 +123,7 @@ void read(Ml2& ml2, vpc::Regs& r) {
 }  // namespace
 
 void keyboardHook(Ml2& ml2, vpc::Regs& r) {
+    const Previous previous{ml2.driver().SAVED16.get()};
     const uint8_t fn = r.ah();
     const bool mine = fn == 0x00 || fn == 0x10 || fn == 0x01 || fn == 0x11;
     if (!mine || !ml2.started() || !ml2.driver().ACTIVE) {
@@ -125,9 +131,9 @@ void keyboardHook(Ml2& ml2, vpc::Regs& r) {
         return;
     }
     if (fn == 0x01 || fn == 0x11)
-        check(ml2, r);
+        check(ml2, r, previous);
     else
-        read(ml2, r);
+        read(ml2, r, previous);
 }
 
 }  // namespace mouse

@@ -140,11 +140,7 @@ struct Ml2Fixture : ::testing::Test {
     // Every key the program would read now, in order.
     std::vector<uint16_t> keysNow() {
         std::vector<uint16_t> keys;
-        for (int i = 0; i < 40; ++i) {
-            uint16_t k = nextKey();
-            if (k == 0 && check() == 0) break;
-            keys.push_back(k);
-        }
+        for (int i = 0; i < 40 && check() != 0; ++i) keys.push_back(int16(0x1000).ax);
         return keys;
     }
     // Puts a word into the BIOS keyboard buffer, as a typed key.
