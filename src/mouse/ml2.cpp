@@ -132,8 +132,13 @@ void Ml2::hidePointer() {
     int33(0x02);
 }
 
-int Ml2::cellRow(int vert) const { return started() && group().TALLROWS != 0 ? vert / 16 : vert / 8; }
-int Ml2::rowUnits(int row) const { return started() && group().TALLROWS != 0 ? row * 16 : row * 8; }
+int Ml2::unitsPerRow() const {
+    constexpr int kTextUnits = 8, kTallUnits = 16;
+    if (!started() || group().TALLROWS == 0) return kTextUnits;
+    const uint16_t arrow = native_.arrowRowHeight ? native_.arrowRowHeight() : 0;
+    return arrow != 0 ? arrow : kTallUnits;
+}
+int Ml2::rowUnits(int row) const { return row * unitsPerRow(); }
 
 // ---- the speaker ----
 

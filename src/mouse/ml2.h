@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,17 @@
 
 namespace mouse {
 
+// The scan lines per text row the pointer's vertical position counts
+// while the floating arrow runs (16 on a VGA, 14 on an EGA), as the arrow
+// module reports it; 0 when it cannot say.
+using RowHeightSource = std::function<uint16_t()>;
+
 // What the library holds outside the PC's memory: its demand for every
-// timer tick, made on first use for the machine the module runs on.
+// timer tick, made on first use for the machine the module runs on, and
+// where it learns the arrow's row height.
 struct Ml2Native {
     std::optional<vpc::TickDemand> ticks;
+    RowHeightSource arrowRowHeight;
 };
 
 // A queued mouse event as read from the ring.
@@ -95,8 +103,10 @@ public:
     vpc::Regs int33(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
     void showPointer();
     void hidePointer();
-    // Pixel units to cells and back (TALLROWS: 16 units a row).
-    int cellRow(int vert) const;
+    // Pixel units to cells and back: 8 units a row, or while the arrow
+    // runs (TALLROWS) the arrow's row height, 16 when it does not say.
+    int unitsPerRow() const;
+    int cellRow(int vert) const { return vert / unitsPerRow(); }
     int cellCol(int horz) const { return horz / 8; }
     int rowUnits(int row) const;
 

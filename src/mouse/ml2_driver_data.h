@@ -71,7 +71,6 @@ struct DriverData : bind::Group<DriverData> {
     bind::Short PREVVERT{this};
     bind::Short PREVHORZ{this};
     bind::Short LASTBUTTONS{this};
-    bind::Short VERTMASK{this, -8};    // 0xFFF8: the cell of a vertical position
     // Countdowns, -1 when not running.
     bind::Short DOUBLECOUNT{this, -1};
     bind::Short DOUBLEVERT{this};

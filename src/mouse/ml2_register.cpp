@@ -13,8 +13,9 @@ namespace mouse {
 
 void int33Stub(vpc::Regs& r);
 
-void registerMl2(bind::Code& code) {
+void registerMl2(bind::Code& code, RowHeightSource arrowRowHeight) {
     auto native = std::make_shared<Ml2Native>();
+    native->arrowRowHeight = std::move(arrowRowHeight);
     // A routine body on an Ml2 of its call.
     auto routine = [native](void (*body)(Ml2&, bind::ExtensionCall&)) {
         return [native, body](bind::ExtensionCall& c) {

@@ -163,7 +163,6 @@ void mouseShow(Ml2& ml2) {
     d.ALTPRESSTICK = 0;
     d.ALTLAST = int16_t(ml2.memory().read16(mm::bda(vpc::bda::kShiftFlags1)) & kAltBits);
     leaveHelpMode(ml2);
-    d.VERTMASK = ml2.group().TALLROWS != 0 ? int16_t(-16) : int16_t(-8);
 }
 
 void mouseHide(Ml2& ml2) {

@@ -49,8 +49,10 @@ void timerHook(Ml2& ml2, vpc::Regs& r) {
         kind = buttons + 1;
         d.LASTBUTTONS = buttons;
     } else if (buttons == 1) {
-        const int16_t mask = d.VERTMASK;
-        if ((vert & mask) != (d.PREVVERT & mask) || (horz & ~7) != (d.PREVHORZ & ~7)) kind = event::kDrag;
+        // Into another cell: rows by the library's units per row, so an
+        // arrow counting 14 scan lines a row drags by its own rows.
+        if (ml2.cellRow(vert) != ml2.cellRow(d.PREVVERT) || ml2.cellCol(horz) != ml2.cellCol(d.PREVHORZ))
+            kind = event::kDrag;
     }
     if (kind != 0) {
         if (k.HELPMODE != 0) {

@@ -165,5 +165,30 @@ TEST_F(Clicks, AClickOutsideAnOpenPopUpClosesItAndReachesTheScreenBelow) {
     EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x1C0A});
 }
 
+TEST_F(Clicks, WhileTheArrowRunsRowsAreCountedInItsOwnRowHeight) {
+    group().TALLROWS = 1;
+    struct Case {
+        uint16_t reported;   // 0: the arrow says nothing
+        int rowUnits;
+    };
+    for (const Case c : {Case{14, 14}, Case{16, 16}, Case{0, 16}}) {
+        SCOPED_TRACE("reported " + std::to_string(c.reported));
+        arrowRowHeight = c.reported;
+        // The driver in the arrow's pixel units: the field's row from the top.
+        pc.int86(0x33, [] { vpc::Regs r; r.ax = 0x0008; r.dx = 25 * 16; return r; }());
+        pc.int86(0x33, [&] { vpc::Regs r; r.ax = 0x0004; r.cx = 80; r.dx = uint16_t(kFieldRow * c.rowUnits + 3); return r; }());
+        pc.int86(0x33, [&] { vpc::Regs r; r.ax = 0x0001; return r; }());
+        ticks(1);
+        ml2().DRIVER.LASTBUTTONS = 1;   // as if pressed: the release is all the test needs
+        call("CLEARDOUBLE");
+        group().POPUPMODE = 1;
+        ticks(1);
+        call("CHECKBUTTON");
+        EXPECT_EQ(group().MOUSEROW, kFieldRow + 1);
+        group().POPUPMODE = 0;
+        keysNow();
+    }
+}
+
 }  // namespace
 }  // namespace mouse::testing

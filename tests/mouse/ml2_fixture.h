@@ -56,10 +56,10 @@ inline bind::Table ml2Table() {
     return t;
 }
 
-inline bind::Code ml2Code() {
+inline bind::Code ml2Code(RowHeightSource arrowRowHeight) {
     bind::Code code;
     code.procedure("MAIN", {}, [](bind::Activation&) {});
-    registerMl2(code);
+    registerMl2(code, std::move(arrowRowHeight));
     return code;
 }
 
@@ -77,7 +77,7 @@ inline std::string hotList(const std::vector<ZoneSpec>& zones) {
 struct Ml2Fixture : ::testing::Test {
     Ml2Fixture() : Ml2Fixture(settings(true)) {}
     explicit Ml2Fixture(vpc::Settings s) : pc(fe, s), host(pc) {
-        host.build(ml2Table(), ml2Code(), bind::layoutOf<Globals>());
+        host.build(ml2Table(), ml2Code([this] { return arrowRowHeight; }), bind::layoutOf<Globals>());
         g = std::make_unique<Globals>(host.globals<Globals>());
         dir = s.startDir;
     }
@@ -184,6 +184,7 @@ struct Ml2Fixture : ::testing::Test {
 
     vpc::testing::FakeFrontend fe;
     std::string dir = "";
+    uint16_t arrowRowHeight = 0;   // what the stand-in for the arrow module reports
     vpc::Pc pc;
     rt::ProgramHost host;
     std::unique_ptr<Globals> g;
