@@ -142,5 +142,23 @@ TEST_F(Screen, ClsClearsInTheTopLeftAttributeAndExistfileTellsWhatOpens) {
     }
 }
 
+TEST_F(Screen, ZonesAtTheScreensEdgeNeverWriteOutsideIt) {
+    // The page after the screen, as a guard.
+    const uint32_t after = cellAddr(25, 0);
+    std::vector<uint8_t> guard(512, 0xA5);
+    mem().write(after, guard.data(), guard.size());
+    setList({{25, 80, 0x60, 0, 255, 255}, {26, 79, 0x61, 0, 3, 1}, {24, 70, 0x63, 0, 1, 200}});
+    mouseAt(24, 79, 1);
+    call("CHECKBUTTON");
+    mouseAt(23, 75, 1);
+    call("CHECKBUTTON");
+    call("GHOSTLAST");
+    shadow(25, 80, 200, 200, 0x23);
+    call("MOUSEHIDE");
+    std::vector<uint8_t> now(guard.size());
+    mem().read(after, now.data(), now.size());
+    EXPECT_EQ(now, guard);
+}
+
 }  // namespace
 }  // namespace mouse::testing
