@@ -123,6 +123,48 @@ TEST_F(Ml2Fixture, TheChirpSoundsForOneToTwoTicks) {
     EXPECT_EQ(fe.tones.back(), 0u);
 }
 
+TEST_F(Ml2Fixture, ResetFindsExpandedMemory) {
+    start();
+    EXPECT_NE(group().EMSFRAME, 0);
+    EXPECT_EQ(group().EMSFREE % 16384, 0);
+    EXPECT_GT(group().EMSFREE, 0);
+}
+
+TEST_F(Ml2Fixture, AnAltHeldLongerThanATapOpensNothing) {
+    start();
+    setList({{1, 1, 0x60, 0, 2, 6}});
+    setShift(vpc::bda::shift1::Alt);
+    call("CHECKBUTTON");
+    ticks(5);
+    setShift(0);
+    call("CHECKBUTTON");
+    EXPECT_EQ(ml2().HOT.REQUEST, 0);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+}
+
+// On a CGA the blink switch is bit 5 of the BIOS mode-control byte.
+struct Blink : Ml2Fixture {
+    static vpc::Settings cga() {
+        vpc::Settings s = settings(true);
+        s.adapter = vpc::Adapter::Cga;
+        return s;
+    }
+    Blink() : Ml2Fixture(cga()) { group().BLINKCTL = 1; }
+    bool blinking() { return mem().read8(vpc::memory_map::bda(vpc::bda::kModeControl)) & 0x20; }
+};
+
+TEST_F(Blink, TheResetRightAfterShutDownLeavesTheBlinkSwitchAsShutDownLeftIt) {
+    mem().write8(vpc::memory_map::bda(vpc::bda::kModeControl), 0x09);
+    start();
+    EXPECT_TRUE(blinking());
+    call("MOUSEEXIT2");
+    EXPECT_FALSE(blinking());
+    reset();   // the program's exit-time reset, or the one before another program runs
+    EXPECT_FALSE(blinking());
+    reset();   // the one after it returned
+    EXPECT_TRUE(blinking());
+}
+
 struct NoDriver : Ml2Fixture {
     NoDriver() : Ml2Fixture(settings(false)) {}
 };
