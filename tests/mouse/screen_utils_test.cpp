@@ -126,6 +126,24 @@ TEST_F(Screen, QvcolorMarksTheMaskedRows) {
     EXPECT_EQ(attrAt(4, 5), 0x17);
 }
 
+TEST_F(Screen, NavigationKeysRefreshTheMarkedRowBelowTheSelectionAndNameTheMove) {
+    const uint8_t rec[11] = {3, 2, 0, 3, 10, 0x07, 0x03, 0x04, 0, 0, 0};
+    mem().write(g->ROWREC.address(), rec, 11);
+    call("QVCOLOR", {var(g->ROWREC.ref())});
+    write(2, 1, std::string(10, 'x'), 0x37);   // the selection bar on the first row
+    write(3, 1, std::string(10, 'x'), 0x17);   // it left the marked row unmarked
+    group().AUTOKEYSTATE = 1;
+    type(0x5000);   // Down
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x5000});
+    check();
+    check();   // the third check after the key: the refresh
+    EXPECT_EQ(attrAt(3, 1), 0x1C);
+    EXPECT_EQ(attrAt(3, 10), 0x1C);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x000C});   // "the selection moved"
+    EXPECT_EQ(group().HOTNAME.clipped(), "");
+    EXPECT_EQ(group().AUTOKEYSTATE, 1);
+}
+
 TEST_F(Screen, ClsClearsInTheTopLeftAttributeAndExistfileTellsWhatOpens) {
     write(0, 0, "x", 0x4E);
     call("CLS_");
