@@ -158,10 +158,16 @@ void mouseExit2(Ml2& ml2) {
 void mouseShow(Ml2& ml2) {
     if (!ml2.started()) return;
     DriverData& d = ml2.driver();
+    // The idle procedure calls this on every turn: the Alt-tap detector is
+    // armed afresh only when the hooks come back, or a tap held across
+    // two idle turns would never be seen.
+    const bool wasInstalled = d.ACTIVE != 0 && ml2.hooked();
     ml2.installHooks();
     ml2.showPointer();
-    d.ALTPRESSTICK = 0;
-    d.ALTLAST = int16_t(ml2.memory().read16(mm::bda(vpc::bda::kShiftFlags1)) & kAltBits);
+    if (!wasInstalled) {
+        d.ALTPRESSTICK = 0;
+        d.ALTLAST = int16_t(ml2.memory().read16(mm::bda(vpc::bda::kShiftFlags1)) & kAltBits);
+    }
     leaveHelpMode(ml2);
 }
 

@@ -50,15 +50,19 @@ struct Globals : bind::Group<Globals> {
 // tests can stand in.
 inline bind::Table ml2Table() {
     bind::Table t;
-    t.push_back({"MTEST.PRC", false, {{"MAIN", bind::layout::RoutineKind::Procedure, {}}}});
+    t.push_back({"MTEST.PRC",
+                 false,
+                 {{"MAIN", bind::layout::RoutineKind::Procedure, {}}, {"IDLE", bind::layout::RoutineKind::Procedure, {}}}});
     for (const bind::TableModule& m : shell::procedureTable())
         if (m.file == "ML2.BIN") t.push_back(m);
     return t;
 }
 
-inline bind::Code ml2Code(RowHeightSource arrowRowHeight) {
+inline bind::Code ml2Code(RowHeightSource arrowRowHeight, bind::ProcedureBody main = [](bind::Activation&) {},
+                          bind::ProcedureBody idle = [](bind::Activation&) {}) {
     bind::Code code;
-    code.procedure("MAIN", {}, [](bind::Activation&) {});
+    code.procedure("MAIN", {}, std::move(main));
+    code.procedure("IDLE", {}, std::move(idle));
     registerMl2(code, std::move(arrowRowHeight));
     return code;
 }
