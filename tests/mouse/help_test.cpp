@@ -40,6 +40,15 @@ TEST_F(Help, ClicksOnWordsTypeTheirKeys) {
     }
 }
 
+TEST_F(Help, AKeyForAFullBiosBufferIsDroppedAndTheTypedKeysStay) {
+    std::vector<uint16_t> typed;
+    for (int i = 0; i < 15; ++i) typed.push_back(0x1E61);   // "a" fifteen times
+    for (uint16_t k : typed) type(k);
+    mouseAt(kRow, 5, 2);   // right press: Esc, but the buffer holds 15 words already
+    mouseAt(kRow, 5, 0);
+    EXPECT_EQ(keysNow(), typed);
+}
+
 TEST_F(Help, AClickOnACrossReferenceStepsTheSelectionThere) {
     group().HELPSELBG = 3;
     mouseAt(kRow, 5, 1);   // on "Index"
