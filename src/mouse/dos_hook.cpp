@@ -2,8 +2,11 @@
 // DOS vector back before the call goes on; a file close (3Eh) takes the
 // library's hooks out until the next MOUSESHOW (every close, the
 // runtime's own included); everything else passes straight through.
-// Without a driver, INT 33h points at the stub, which reports no buttons
-// so that the library's driver calls are harmless.
+// While help mode is on the hooks stay in: the runtime reads its help
+// file (open, read, close) as the help window comes up, and the window's
+// mouse lives in these hooks.  Without a driver, INT 33h points at the
+// stub, which reports no buttons so that the library's driver calls are
+// harmless.
 #include "mouse/ml2.h"
 
 namespace mouse {
@@ -13,7 +16,7 @@ void dosHook(Ml2& ml2, vpc::Regs& r) {
     const vpc::FarPtr previous = d.SAVED21.get();
     if (r.ah() == 0x4C) {
         ml2.module().unhook(0x21, d.SAVED21);
-    } else if (r.ah() == 0x3E && d.ACTIVE) {
+    } else if (r.ah() == 0x3E && d.ACTIVE && !ml2.keys().HELPMODE) {
         ml2.removeHooks();
     }
     if (!previous.isNull()) ml2.machine().callFar(previous, r);

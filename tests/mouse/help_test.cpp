@@ -40,6 +40,17 @@ TEST_F(Help, ClicksOnWordsTypeTheirKeys) {
     }
 }
 
+TEST_F(Help, TheHelpFilesCloseLeavesTheHooksIn) {
+    vpc::Regs r;
+    r.ax = 0x3E00;
+    r.bx = 99;
+    pc.machine().interrupt(0x21, r);
+    EXPECT_TRUE(host.binder().module("ML2.BIN").contains(pc.machine().vector(0x08)));
+    mouseAt(kRow, 12, 1);   // PgDn still works
+    mouseAt(kRow, 12, 0);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x5100});
+}
+
 TEST_F(Help, AKeyForAFullBiosBufferIsDroppedAndTheTypedKeysStay) {
     std::vector<uint16_t> typed;
     for (int i = 0; i < 15; ++i) typed.push_back(0x1E61);   // "a" fifteen times
