@@ -54,6 +54,7 @@ void check(Ml2& ml2, vpc::Regs& r, const Previous& previous) {
     }
     vpc::Regs answer = previous(ml2, r);
     if (answer.zero()) {
+        k.PENDING = 0;   // whatever was mapped before has gone
         r = answer;
         return;
     }

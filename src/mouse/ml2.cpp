@@ -214,6 +214,7 @@ void Ml2::removeHooks() {
     m_.unhook(0x16, d.SAVED16);
     if (!d.DRIVERPRESENT) m_.unhook(0x33, d.SAVED33);
     d.ACTIVE = 0;
+    d_.KEYS.PENDING = 0;   // the key it stood for is read unmapped now
     updateTickDemand();
 }
 
