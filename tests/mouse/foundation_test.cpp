@@ -57,6 +57,17 @@ TEST_F(Ml2Fixture, KeystuffedWordsArriveInOrderAfterTypedKeysAndAFullRingDropsTh
     EXPECT_EQ(keysNow(), want);
 }
 
+TEST_F(Ml2Fixture, AFullEventRingDropsTheNewestEvents) {
+    start();
+    setList({{6, 3, 2, 0, 1, 20}});
+    for (int i = 0; i < 4; ++i) {   // eight events: press, release, four times
+        mouseAt(5, 10, 2);
+        mouseAt(5, 10, 0);
+    }
+    for (int i = 0; i < 8; ++i) call("CHECKBUTTON");
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0004, 0x0004, 0x0004}));   // room for five events
+}
+
 TEST_F(Ml2Fixture, ADosCloseTakesTheHooksOutUntilMouseShow) {
     start();
     const FarPtr ours = pc.machine().vector(0x16);
