@@ -14,6 +14,9 @@ packages=(
   libsqlite3-dev              # data files
   console-data                # the PC's ROM font in code page 437 order
   tmux                        # end-to-end tests behind a real terminal emulator
+  libsdl2-dev libx11-dev      # the window frontend
+  xvfb xdotool                # window tests on a virtual display
+  wamerican                   # the word list the spell checker's dictionary is built from
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(

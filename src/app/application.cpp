@@ -14,6 +14,7 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/script_file.h"
 #include "frontend/terminal/terminal_frontend.h"
+#include "frontend/window/window_frontend.h"
 #include "platform/core/fault.h"
 #include "platform/pc/pc.h"
 #include "shell/program.h"
@@ -105,6 +106,26 @@ int runTerminal(const Options& o) {
     return code;
 }
 
+int runWindow(const Options& o) {
+    window::WindowOptions wo;
+    wo.mouse = o.settings.mouse;
+    auto opened = window::WindowFrontend::open(wo);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "%s\n", why->c_str());   // a whole sentence that names editdem
+        return kStartFailed;
+    }
+    auto fe = std::move(std::get<std::unique_ptr<window::WindowFrontend>>(opened));
+    try {
+        vpc::Pc pc(*fe, o.settings);
+        return runProgram(pc, o);
+    } catch (const vpc::MachineExit& e) {
+        return e.code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "editdem: the program stopped on an error: %s\n", e.what());
+        return kRunTimeError;
+    }
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -123,8 +144,11 @@ int run(int argc, char** argv) {
         std::printf("editdem %s\n", kVersion);
         return 0;
     }
+    // Until the demo program lands, the window shows the key test.
+    if (o.window) o.keytest = true;
     o.settings.startDir = currentDirectory();
     if (o.headlessScript) return runHeadless(o, *o.headlessScript);
+    if (o.window) return runWindow(o);
     return runTerminal(o);
 }
 

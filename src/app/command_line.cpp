@@ -64,6 +64,8 @@ struct OptionDef {
 constexpr OptionDef kOptions[] = {
     {"--keytest", nullptr, [](Options& o, const std::string&) -> Error { o.keytest = true; return std::nullopt; },
      "show what the terminal sends: keystroke words, shift flags, mouse (Esc twice leaves)"},
+    {"--window", nullptr, [](Options& o, const std::string&) -> Error { o.window = true; return std::nullopt; },
+     "show the PC's VGA screen in a desktop window: real keys, the mouse in pixels, the speaker"},
     {"--headless", "SCRIPT",
      [](Options& o, const std::string& v) -> Error {
          std::string path;
@@ -111,8 +113,11 @@ constexpr OptionDef kOptions[] = {
      [](Options& o, const std::string&) -> Error { o.settings.mouse = false; return std::nullopt; },
      "no mouse driver: INT 33h points at an IRET"},
     {"--no-host-services", nullptr,
-     [](Options& o, const std::string&) -> Error { o.settings.windowsServices = false; return std::nullopt; },
-     "no DOS-box services on INT 2Fh (clipboard, time-slice release)"},
+     [](Options& o, const std::string&) -> Error { o.hostServices = false; return std::nullopt; },
+     "no DOS-box services on INT 2Fh (clipboard, time-slice release): a plain DOS PC"},
+    {"--host-services", nullptr,
+     [](Options& o, const std::string&) -> Error { o.hostServices = true; return std::nullopt; },
+     "the DOS-box services on INT 2Fh answer (the default except with --window)"},
     {"--desqview", nullptr,
      [](Options& o, const std::string&) -> Error { o.settings.desqview = true; return std::nullopt; },
      "a DESQview host: its installation check (INT 21h 2B01h) answers"},
@@ -192,14 +197,17 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         if (auto err = def->apply(o, value)) return UsageError{arg + " " + *err};
     }
     if (o.clock && !o.headlessScript) return UsageError{"--clock sets virtual time, which only --headless runs have"};
+    if (o.window && o.headlessScript) return UsageError{"--window and --headless are two different frontends: choose one"};
+    // A window shows a plain DOS PC unless the services are asked for.
+    o.settings.windowsServices = o.hostServices.value_or(!o.window);
     return o;
 }
 
 std::string usageText() {
     std::string text =
         "usage: editdem [OPTIONS]\n"
-        "Runs the demo program on a virtual PC in this terminal, or headless on\n"
-        "a script.\n\n";
+        "Runs the demo program on a virtual PC in this terminal, in a window, or\n"
+        "headless on a script.\n\n";
     const vpc::Settings d;
     for (const OptionDef& s : kOptions) {
         std::string help = s.help;

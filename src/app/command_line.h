@@ -18,7 +18,11 @@ struct Options {
     bool help = false;
     bool version = false;
     bool keytest = false;
+    bool window = false;                         // show the PC in a desktop window
     std::optional<std::string> headlessScript;   // run headless on this script
+    // The DOS-box services of INT 2Fh as the command line asks; unset: the
+    // frontend's default (there in a terminal, not in the window).
+    std::optional<bool> hostServices;
     std::optional<vpc::CivilTime> clock;         // start of virtual time (headless only)
     vpc::Settings settings;
 };

@@ -34,6 +34,7 @@
 #include "binding/program_image.h"
 #include "binding/service_entry.h"
 #include "binding/space.h"
+#include "binding/temporaries.h"
 #include "binding/value.h"
 #include "binding/variable.h"
 #include "platform/core/machine.h"
@@ -43,7 +44,7 @@ namespace bind {
 // The kind of result a caller asks for.
 enum class Want { None, Integer, Real, String };
 
-class Temporaries;
+
 
 class Binder : private CodeRunner {
 public:
@@ -51,6 +52,10 @@ public:
     // of such modules may rely on (a module may write up to the slot's
     // length and a terminator after it).
     static constexpr uint16_t kTemporaryBytes = 281;
+
+    // Bytes of the block call temporaries are stacked in, taken from DOS
+    // when the image is built (0: every temporary from DOS on its own).
+    void setTemporaryStack(uint32_t bytes) { temporaryStackBytes_ = bytes; }
 
     // Takes the runtime's variables and service entry from DOS at once.
     explicit Binder(vpc::Machine& m);
@@ -129,6 +134,8 @@ private:
     Space space_;
     ServiceEntry service_;
     ProgramImage image_;
+    TemporaryStack temporaries_;
+    uint32_t temporaryStackBytes_ = TemporaryStack::kDefaultBytes;
     std::function<void(size_t)> returnHook_;
     std::vector<std::unique_ptr<Activation>> frames_;
     std::vector<std::unique_ptr<ExtensionCall>> extFrames_;

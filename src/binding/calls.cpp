@@ -55,32 +55,6 @@ private:
 
 }  // namespace
 
-// Frees what a call allocated for its temporaries, on every way out.
-class Temporaries {
-public:
-    explicit Temporaries(FarHeap& h) : heap_(h) {}
-    ~Temporaries() {
-        for (uint16_t s : segs_) heap_.free(s);
-    }
-    Temporaries(const Temporaries&) = delete;
-    Temporaries& operator=(const Temporaries&) = delete;
-
-    // A variable of `kind` and `bytes` holding `value`, in a block of at
-    // least `room` bytes; error 8 when DOS has no room.
-    VarRef make(Kind kind, uint16_t bytes, uint32_t room, const Value& value, vpc::Memory& m) {
-        auto seg = heap_.allocate(std::max<uint32_t>({room, bytes, 1}));
-        if (!seg) throw RunTimeError(err::InsufficientMemory, "no room for a parameter");
-        segs_.push_back(*seg);
-        VarRef v{kind, uint32_t(*seg) << 4, bytes};
-        store(m, v, value);
-        return v;
-    }
-
-private:
-    FarHeap& heap_;
-    std::vector<uint16_t> segs_;
-};
-
 Value deliver(const Value& v, Want want) {
     switch (want) {
         case Want::None: return Value();
@@ -101,10 +75,12 @@ Binder::~Binder() = default;
 
 void Binder::build(const std::vector<ModuleDecl>& modules, LayoutRef globals) {
     image_.build(modules, globals, 0, service_.address(), *this);
+    temporaries_.reserve(heap_, temporaryStackBytes_);
 }
 
 void Binder::build(const std::vector<ModuleDecl>& modules, uint32_t globalBytes) {
     image_.build(modules, LayoutRef{}, globalBytes, service_.address(), *this);
+    temporaries_.reserve(heap_, temporaryStackBytes_);
 }
 
 Module& Binder::module(std::string_view file) const {
@@ -178,7 +154,7 @@ Value Binder::callProcedure(uint32_t record, const std::vector<Arg>& args, Want 
     uint32_t flags = L::read24(mem, own + L::kOwnPassedFlags);
     if (flags != L::kNoPassedFlags) mem.fill(data + flags, 0, n);
 
-    Temporaries temps(heap_);
+    Temporaries temps(heap_, temporaries_);
     for (size_t k = n; k-- > 0;) {
         uint32_t paramRecord = own + uint32_t(mem.read16(uint32_t(own + L::kOwnParamRefs + 2 * k))) * L::kReferenceSize;
         bindParameter(*a, k, paramRecord, k < args.size() ? args[k] : Arg::omitted(), temps);
@@ -263,7 +239,7 @@ Value Binder::callExtension(uint32_t record, bool function, const std::vector<Ar
     size_t omitted = size_t(std::count_if(args.begin(), args.end(), [](const Arg& a) { return a.type() == Arg::Type::Omitted; }));
     if (args.size() != n || omitted) throw RunTimeError(err::WrongParameterCount, countDetail(n, args.size() - omitted));
 
-    Temporaries temps(heap_);
+    Temporaries temps(heap_, temporaries_);
     for (size_t k = n; k-- > 0;) {
         uint32_t slot = uint32_t(entry + L::kEntrySlots + k * L::kSlotSize);
         uint8_t type = mem.read8(slot + L::kSlotType);

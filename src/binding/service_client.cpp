@@ -38,25 +38,19 @@ uint32_t ServiceClient::function(uint8_t n, vpc::Regs& r) const {
     return (uint32_t(r.dx) << 16) | r.ax;
 }
 
-void ServiceClient::copy(vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const {
+void ServiceClient::transfer(uint8_t number, vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const {
     vpc::Regs r;
     r.ds = from.seg;
     r.si = from.off;
     r.es = to.seg;
     r.di = to.off;
     r.cx = n;
-    function(0x9F, r);
+    function(number, r);
 }
 
-void ServiceClient::move(vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const {
-    vpc::Regs r;
-    r.ds = from.seg;
-    r.si = from.off;
-    r.es = to.seg;
-    r.di = to.off;
-    r.cx = n;
-    function(0xA4, r);
-}
+void ServiceClient::copy(vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const { transfer(0x9F, to, from, n); }
+
+void ServiceClient::move(vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const { transfer(0xA4, to, from, n); }
 
 void ServiceClient::fill(vpc::FarPtr to, uint8_t value, uint16_t n) const {
     vpc::Regs r;

@@ -43,6 +43,8 @@ public:
 private:
     // Calls function `n` with `r`; DX:AX of the answer.
     uint32_t function(uint8_t n, vpc::Regs& r) const;
+    // A copy-like function: DS:SI to ES:DI, CX bytes.
+    void transfer(uint8_t number, vpc::FarPtr to, vpc::FarPtr from, uint16_t n) const;
 
     vpc::Machine& m_;
     vpc::FarPtr entry_;

@@ -8,7 +8,10 @@
 // sink it is handed while waiting.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -109,7 +112,32 @@ struct ScreenView {
     const uint8_t* fontRam = nullptr;
     uint8_t fontMapA = 0;             // map used for attribute bit 3 clear
     uint8_t fontMapB = 0;             // map used for attribute bit 3 set
+
+    // How the adapter turns cells into pixels (a pixel frontend's concern).
+    // Dots per character: 9 on a VGA (and a monochrome display adapter),
+    // 8 on an EGA or a CGA; the ninth dot is the background, or, with
+    // lineGraphics, a copy of the eighth for characters C0h-DFh, so that
+    // line-drawing characters join up.
+    int cellWidth = 9;
+    bool lineGraphics = true;
+    // The scan line on which characters of foreground colour 1 and
+    // background 0 are underlined (as mode 7's normal underlined text
+    // is); -1 when it lies outside the cell (the colour modes).
+    int underlineLine = -1;
+    // The sixteen attribute colours as the display shows them, 0xRRGGBB:
+    // through the palette registers and the colour DAC on a VGA, the
+    // palette registers on an EGA, fixed on a CGA.
+    std::array<uint32_t, 16> palette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 };
+
+// Where map `map` (0-7) of the character generator starts in plane 2
+// (the layout ScreenView::fontRam describes), and the bytes per glyph.
+constexpr uint32_t fontMapOffset(unsigned map) {
+    return uint32_t((map & 3u) * 0x4000u + ((map & 4u) ? 0x2000u : 0u));
+}
+inline constexpr unsigned kFontGlyphStride = 32;
 
 enum class Adapter : uint8_t { Cga, Ega, Vga };
 
@@ -127,6 +155,20 @@ struct FrontendCaps {
 // level, which reports `code` as the exit status.
 struct MachineExit {
     int code = 0;
+};
+
+// The clipboard of the window system a frontend draws on, which can be
+// written and read (a terminal's own clipboard channel can only be
+// written).  The host clipboard prefers it to the helper commands.
+class WindowClipboard {
+public:
+    virtual ~WindowClipboard() = default;
+    // For descriptions of the clipboard methods in use ("window").
+    virtual std::string_view name() const = 0;
+    // False when the window system did not take the text.
+    virtual bool setText(std::string_view utf8) = 0;
+    // The clipboard's text (UTF-8); no value when it is empty or unreadable.
+    virtual std::optional<std::string> text() = 0;
 };
 
 class Frontend {
@@ -162,6 +204,10 @@ public:
         (void)utf8;
         return false;
     }
+
+    // The window system's clipboard while this frontend shows a window;
+    // null for frontends without one.
+    virtual WindowClipboard* windowClipboard() { return nullptr; }
 
     // Hand the terminal to another program and take it back.
     virtual void suspend() {}

@@ -2,18 +2,32 @@
 #include "shell/program.h"
 
 #include "binding/code.h"
+#include "framework/framework.h"
+#include "mouse/hook_modules.h"
 #include "mouse/ml2_register.h"
+#include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
+#include "spell/spell_module.h"
+#include "winclip/wint.h"
 
 namespace shell {
 
 namespace {
 
-bind::Code programCode(Program&) {
+bind::Code programCode(Program& program) {
     bind::Code code;
-    // Each part registers its routines here, in table order of the parts:
-    // (a routine without code stops with error 62).
-    mouse::registerMl2(code);
+    // Each part registers its routines here; a listed routine that no part
+    // registers stops with error 62 when called.
+    // The library counts the floating arrow's own rows while it runs.
+    mouse::registerMl2(code, [&program] { return mouse::arrowRowHeight(program.host().binder()); });
+    mouse::registerHookModules(code);
+    mouse::registerZulmouse(code);
+    winclip::registerWint(code);
+    spell::registerSpellModule(code);
+    framework::registerCode(code, framework::Context{program.host(), [&program] {
+                                ProgramGlobals& g = program.globals();
+                                return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, {}, {}, {}, {}, {}};
+                            }, {}, {}});
     return code;
 }
 

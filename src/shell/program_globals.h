@@ -5,7 +5,9 @@
 #pragma once
 
 #include "binding/views.h"
+#include "framework/framework_globals.h"
 #include "mouse/mouse_group.h"
+#include "winclip/register_block.h"
 
 namespace shell {
 
@@ -18,6 +20,10 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
     mouse::MouseGroup MOUSEGROUP{this};
+    // The register block WINT issues software interrupts with.
+    winclip::RegisterBlock REGS{this};
+    // The data-entry framework's switches and counters (EXITSTATE last).
+    framework::FrameworkGlobals FRAMEWORK{this};
 };
 
 }  // namespace shell

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
+#include "binding/code.h"
 #include "binding/routine.h"
 #include "binding/table_layout.h"
 #include "binding_fixture.h"
@@ -246,8 +248,66 @@ TEST_F(ProgramFixture, ExtensionCallsNeedEveryArgumentAndAValue) {
     // Omitted arguments count as not passed, however many there are.
     EXPECT_EQ(detailOf([&] { call("KEEP", {Arg::omitted(), Arg::omitted()}); }), "2 DEFINED - 0 PASSED");
     EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::structure(Kind::File, 1), Arg::value(1)}); }), err::WrongParameterCount);
-    limitSeg = nextSeg;   // DOS has no room left for a temporary
-    EXPECT_EQ(errorOf([&] { call("KEEP", {Arg::value("x"), Arg::value(1)}); }), err::InsufficientMemory);
+}
+
+// A frontend that ends the run at the next poll once told to, as the
+// headless frontend does when its script has run out.
+struct EndingFrontend : vpc::testing::FakeFrontend {
+    bool ended = false;
+    void waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) override {
+        if (ended) throw vpc::MachineExit{0};
+        FakeFrontend::waitForInput(deadlineUs, sink);
+    }
+};
+
+TEST(Temporaries, ARunEndingWhileACallGivesThemBackEndsAtTheNextSafePoint) {
+    EndingFrontend fe;
+    vpc::Machine m{fe, vpc::Settings{}};
+    // DOS for the binder, each call a safe point with the clock moved on
+    // so that the machine asks the frontend for input every time.
+    const uint16_t seg = m.allocateSystemSegment(1);
+    uint16_t next = 0x2000;
+    m.setVector(0x21, m.defineNative(vpc::FarPtr(seg, 0), [&](vpc::Regs& r) {
+        if (r.ah() == 0x48) r.ax = std::exchange(next, uint16_t(next + r.bx));
+        r.setCarry(false);
+        fe.virtualClock().advanceBy(1'000'000);
+    }));
+    Binder b{m};
+    Code code;
+    // ENDS returns normally; the run ends at the next safe point, which is
+    // the DOS call that gives its constant's temporary back.
+    code.extension("T.BIN").procedure("ENDS", [&](ExtensionCall&) { fe.ended = true; });
+    b.setTemporaryStack(0);   // the constant's temporary is a DOS block of its own
+    b.build(code.join({{"T.BIN", true, {{"ENDS", layout::RoutineKind::ExtensionProcedure, {SlotType::String}}}}}), 0);
+    b.call("ENDS", {Arg::value("x")});   // does not end the process from a destructor
+    fe.virtualClock().advanceBy(1'000'000);
+    vpc::Regs r;
+    r.setAh(0x30);
+    EXPECT_THROW(m.interrupt(0x21, r), vpc::MachineExit);   // the next safe point ends the run
+}
+
+struct NoStackFixture : testing::BindingFixture {
+    Binder b{pc};
+};
+
+TEST_F(NoStackFixture, PastTheStackTemporariesComeFromDosAndWithoutRoomAreError8) {
+    NoStackFixture& f = *this;
+    Code code;
+    code.extension("T.BIN").procedure("KEEP", [](ExtensionCall&) {});
+    f.b.setTemporaryStack(0);   // no stack: every temporary is a DOS block of its own
+    f.b.build(code.join({{"T.BIN", true, {{"KEEP", layout::RoutineKind::ExtensionProcedure, {SlotType::String}}}}}), 0);
+    const int blocks = f.liveBlocks;
+    f.requests.clear();
+    f.b.call("KEEP", {Arg::value("x")});
+    EXPECT_EQ(f.requests.size(), 1u);
+    EXPECT_EQ(f.liveBlocks, blocks);          // given back after the call
+    f.limitSeg = f.nextSeg;                   // DOS has no room left
+    try {
+        f.b.call("KEEP", {Arg::value("x")});
+        ADD_FAILURE() << "a temporary without room did not stop the call";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.code(), err::InsufficientMemory);
+    }
 }
 
 TEST_F(ProgramFixture, ExtensionFunctionResults) {

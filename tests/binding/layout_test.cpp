@@ -14,6 +14,7 @@
 #include "binding/views.h"
 #include "binding_fixture.h"
 #include "mouse/mouse_group.h"
+#include "winclip/register_block.h"
 
 namespace bind {
 namespace {
@@ -25,25 +26,9 @@ namespace {
 using mouse::MouseGroup;
 static_assert(kLayout<MouseGroup>.size == 279);
 
-// The register block: its byte registers overlay the word ones.
-struct RegisterBlock : Group<RegisterBlock, 46> {
-    using Group::Group;
-    Long R_AX{this};
-    Byte R_AL{over(R_AX)};
-    Byte R_AH{over(R_AX, 1)};
-    Long R_BX{this};
-    Long R_CX{this};
-    Long R_DX{this};
-    Long R_SI{this};
-    Long R_DI{this};
-    Long R_DS{this};
-    Long R_ES{this};
-    Long R_PTROFF{this};
-    Long R_PTRSEG{this};
-    Short R_CARRY{at(40)};
-    Short R_PTRLEN{this};
-    Short SPARE{this};
-};
+// The register block (src/winclip/register_block.h): its byte registers
+// overlay the word ones.
+using winclip::RegisterBlock;
 static_assert(kLayout<RegisterBlock>.size == 46);
 
 // The editor's selection: two 4-byte units that swap as wholes.

@@ -37,7 +37,7 @@ using RoutineKind = layout::RoutineKind;
 struct ModuleFixture : testing::BindingFixture {
     Binder b{pc};
     std::vector<std::string> log;
-    VarRef slot;   // what WRITE's slot held
+    VarRef slot, slot2;   // what WRITE's (and WRITE2's) slots held
 
     ModuleFixture() {
         Code code;
@@ -56,8 +56,22 @@ struct ModuleFixture : testing::BindingFixture {
                 slot = c.slot(1);
                 c.memory().fill(slot.addr, 'w', slot.size);
                 c.memory().write8(slot.addr + slot.size, 0);
+            })
+            // WRITE2(a, b): the same for two slots, each checked to arrive
+            // holding exactly its value and zeros after it.
+            .procedure("WRITE2", [this](ExtensionCall& c) {
+                slot = c.slot(1);
+                slot2 = c.slot(2);
+                for (const VarRef& v : {slot, slot2}) {
+                    EXPECT_EQ(c.memory().read8(v.addr + v.size), 0) << "a temporary not zeroed past its value";
+                    c.memory().fill(v.addr, 'w', v.size);
+                    c.memory().write8(v.addr + v.size, 0);
+                }
             });
-        Table table{{"HOOK.BIN", true, {{"WRITE", RoutineKind::ExtensionProcedure, {SlotType::String}}}}};
+        Table table{{"HOOK.BIN",
+                     true,
+                     {{"WRITE", RoutineKind::ExtensionProcedure, {SlotType::String}},
+                      {"WRITE2", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String}}}}};
         b.build(code.join(table), 0);
         pc.setVector(kVector, native("original"));
     }
@@ -119,21 +133,25 @@ TEST_F(ModuleFixture, TemporariesAreAtLeastWhatCallersMayRelyOn) {
     struct Case {
         const char* what;
         std::string text;
-        uint16_t paragraphs;   // at least
     };
     const Case cases[] = {
-        {"a short constant", "ab", 18},          // 281 bytes
-        {"a constant longer than 281", std::string(300, 'x'), 19},
+        {"a short constant", "ab"},                       // 281 bytes
+        {"a constant longer than 281", std::string(300, 'x')},
     };
     for (const Case& c : cases) {
         requests.clear();
-        const int blocks = liveBlocks;
+        // WRITE fills its slot and a terminator; a second call's
+        // temporary takes the same room again, and must find it zeroed.
         b.call("WRITE", {Arg::value(c.text)});
-        EXPECT_EQ(slot.size, c.text.size()) << c.what;
-        ASSERT_EQ(requests.size(), 1u) << c.what;
-        EXPECT_GE(requests[0] * 16u, std::max<size_t>(281, c.text.size() + 1)) << c.what;
-        EXPECT_GE(requests[0], c.paragraphs) << c.what;
-        EXPECT_EQ(liveBlocks, blocks) << c.what;   // released after the call
+        const VarRef first = slot;
+        EXPECT_EQ(first.size, c.text.size()) << c.what;
+        EXPECT_EQ(first.addr % 16, 0u) << c.what;          // at the start of its own paragraph
+        b.call("WRITE2", {Arg::value(c.text), Arg::value(c.text)});
+        // Slots are filled from the last: the second temporary lies below
+        // the first, with room for the value and a terminator, and 281 at least.
+        EXPECT_GE(slot.addr - slot2.addr, std::max<size_t>(281, c.text.size() + 1)) << c.what;
+        EXPECT_EQ(slot2.addr, first.addr) << c.what;        // the stack's room used again
+        EXPECT_TRUE(requests.empty()) << c.what;             // no DOS call for a temporary
     }
 }
 

@@ -150,6 +150,16 @@ inline std::string commandText(const Command& command, std::string& problem) {
         std::string operator()(const ExpectExitCmd& e) const {
             return e.code ? "expect-exit " + std::to_string(*e.code) : "expect-exit";
         }
+        // A file name is kept as written (UTF-8), only quotes and
+        // backslashes escaped.
+        std::string operator()(const PngCmd& p) const {
+            std::string s = "png \"";
+            for (char c : p.path) {
+                if (c == '"' || c == '\\') s += '\\';
+                s += c;
+            }
+            return s + "\"" + (p.blinkOff ? " blink-off" : "");
+        }
     };
     return std::visit(Printer{problem}, command);
 }

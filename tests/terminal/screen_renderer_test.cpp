@@ -119,6 +119,34 @@ TEST(ScreenRenderer, ColoursInBothModes) {
     }
 }
 
+TEST(ScreenRenderer, MonochromeAttributesAreNotColours) {
+    struct Case {
+        uint8_t attr;
+        bool blink;
+        const char* sgr;
+    };
+    const Case cases[] = {
+        {0x07, true, "37;40"},       // normal
+        {0x0F, true, "97;40"},       // bright
+        {0x01, true, "4;37;40"},     // underlined, not blue
+        {0x09, true, "4;97;40"},     // bright underlined
+        {0x70, true, "30;47"},       // reverse
+        {0x00, true, "30;40"},       // black on black
+        {0x1F, true, "97;40"},       // a colour attribute reads as bright text
+        {0x87, true, "5;37;40"},     // blinking
+        {0xF0, false, "30;107"},     // reverse on the bright background
+    };
+    for (const Case& c : cases) {
+        ScreenRenderer r(plain());
+        r.setTerminalSize(80, 25);
+        Screen s(1, 1, 'x', c.attr);
+        s.view.monochrome = true;
+        s.view.blink = c.blink;
+        EXPECT_EQ(render(r, s), std::string("\x1b[0m\x1b[2J\x1b[1H\x1b[") + c.sgr + "mx\x1b[?25l")
+            << "attribute " << int(c.attr) << " blink " << c.blink;
+    }
+}
+
 TEST(ScreenRenderer, SwitchingBlinkRedrawsOnlyCellsWithBitSeven) {
     ScreenRenderer r(plain());
     r.setTerminalSize(80, 25);

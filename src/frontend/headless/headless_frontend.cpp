@@ -32,7 +32,10 @@ std::string hex2(unsigned v) {
 }  // namespace
 
 HeadlessFrontend::HeadlessFrontend(Script script, HeadlessOptions options, std::ostream& out, std::ostream& err)
-    : script_(std::move(script)), options_(std::move(options)), out_(out), err_(err), clock_(options_.start) {}
+    : script_(std::move(script)), options_(std::move(options)), out_(out), err_(err), clock_(options_.start) {
+    for (const Line& line : script_.lines)
+        if (std::holds_alternative<PngCmd>(line.command)) keepPicture_ = true;
+}
 
 uint64_t HeadlessFrontend::nextTickUs() const {
     // The first microsecond at which one more tick than now has elapsed.
@@ -200,6 +203,7 @@ void HeadlessFrontend::deliver(const Step& step, vpc::InputSink& sink) {
 void HeadlessFrontend::present(const vpc::ScreenView& screen) {
     ++stats_.presents;
     screen_.take(screen);
+    if (keepPicture_) picture_.take(screen);
 }
 
 void HeadlessFrontend::setTone(unsigned hz) {
@@ -248,6 +252,12 @@ bool HeadlessFrontend::check(const Line& line) {
                 toneStarted_ = false;
                 if (!beeped) fail(line, "no tone was started since the start or the last expect-beep");
                 return beeped;
+            },
+            [&](const PngCmd& p) {
+                auto error = picture_.writePng(p.path, p.blinkOff ? render::BlinkPhase{false, false}
+                                                                  : render::BlinkPhase{true, true});
+                if (error) fail(line, *error);
+                return !error;
             },
             [&](const ExpectExitCmd& e) {
                 // Reached only once the program has ended (see waitForInput).

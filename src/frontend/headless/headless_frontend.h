@@ -20,6 +20,7 @@
 #include <string>
 
 #include "frontend/common/modifier_latch.h"
+#include "frontend/headless/screen_picture.h"
 #include "frontend/headless/screen_snapshot.h"
 #include "frontend/headless/script.h"
 #include "platform/core/clocks.h"
@@ -140,6 +141,8 @@ private:
     uint8_t buttons_ = 0;
 
     ScreenSnapshot screen_;
+    ScreenPicture picture_;               // kept only when the script writes pictures
+    bool keepPicture_ = false;
     bool toneStarted_ = false;            // since the last expect-beep
     int exitCode_ = 0;
     bool stopped_ = false;

@@ -275,6 +275,13 @@ Parsed parseExpectExit(const Args& a) {
     return ExpectExitCmd{int(*code)};
 }
 
+Parsed parsePng(const Args& a) {
+    if (a.size() < 1 || a.size() > 2 || !a[0].quoted || (a.size() == 2 && a[1].text != "blink-off"))
+        return needs("\"FILE.png\", then optionally blink-off");
+    if (a[0].text.empty()) return "the file name is empty";
+    return PngCmd{a[0].text, a.size() == 2};
+}
+
 using CommandParser = Parsed (*)(const Args&);
 
 struct CommandEntry {
@@ -304,6 +311,7 @@ constexpr CommandEntry kCommands[] = {
     {"expect-cursor", parseExpectCursor},
     {"expect-beep", [](const Args& a) { return parseNoArgs(a, ExpectBeepCmd{}); }},
     {"expect-exit", parseExpectExit},
+    {"png", parsePng},
 };
 
 // Checks that need the lines before: modifiers and buttons are released

@@ -103,9 +103,16 @@ struct ExpectExitCmd {
     friend bool operator==(const ExpectExitCmd&, const ExpectExitCmd&) = default;
 };
 
+// Writes the screen as a PNG picture, drawn as the window draws it.
+struct PngCmd {
+    std::string path;        // as written: relative to the current directory
+    bool blinkOff = false;   // the blink phase with blinking text and the cursor hidden
+    friend bool operator==(const PngCmd&, const PngCmd&) = default;
+};
+
 using Command = std::variant<KeyCmd, TypeCmd, HoldCmd, LockCmd, MouseMoveCmd, ButtonCmd, ClickCmd,
                              WaitCmd, ScreenCmd, ExpectTextCmd, ExpectAttrCmd, ExpectCursorCmd,
-                             ExpectBeepCmd, ExpectExitCmd>;
+                             ExpectBeepCmd, ExpectExitCmd, PngCmd>;
 
 // Commands that hand input to the program (the others look or wait).
 bool isInput(const Command& c);

@@ -24,14 +24,30 @@ constexpr PcColour kPcColours[16] = {
 };
 
 // A cell's look packs what the terminal must show: the character, the
-// foreground, the background and whether it blinks.
-constexpr uint32_t look(uint8_t ch, unsigned fg, unsigned bg, bool blink) {
-    return ch | (fg << 8) | (bg << 12) | (uint32_t(blink) << 16);
+// foreground, the background, whether it blinks and whether it is
+// underlined (monochrome text only).
+constexpr uint32_t look(uint8_t ch, unsigned fg, unsigned bg, bool blink, bool underline = false) {
+    return ch | (fg << 8) | (bg << 12) | (uint32_t(blink) << 16) | (uint32_t(underline) << 17);
 }
 constexpr uint8_t lookChar(uint32_t l) { return uint8_t(l); }
 constexpr unsigned lookFg(uint32_t l) { return (l >> 8) & 0xF; }
 constexpr unsigned lookBg(uint32_t l) { return (l >> 12) & 0xF; }
 constexpr bool lookBlink(uint32_t l) { return (l >> 16) & 1; }
+constexpr bool lookUnderline(uint32_t l) { return (l >> 17) & 1; }
+
+// A monochrome display's attribute: not colours but black on black
+// (foreground and background 0), reverse (background 7 with foreground
+// 0), or light text on black, bright with bit 3 and underlined with
+// foreground 1.  Bit 7 blinks or, with blinking off, brightens the
+// reverse background.
+constexpr uint32_t monochromeLook(uint8_t ch, uint8_t attr, bool blinkEnabled) {
+    const unsigned fg = attr & 0x07, bg = (attr >> 4) & 0x07;
+    const bool bit7 = (attr & 0x80) != 0;
+    const bool blink = blinkEnabled && bit7;
+    if (bg == 7 && fg == 0) return look(ch, 0, !blinkEnabled && bit7 ? 15 : 7, blink);
+    if (bg == 0 && fg == 0) return look(ch, 0, 0, blink);
+    return look(ch, (attr & 0x08) ? 15 : 7, 0, blink, fg == 1);
+}
 
 void appendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
 
@@ -107,6 +123,7 @@ void ScreenRenderer::rerender(std::string& out) {
 uint32_t ScreenRenderer::lookAt(int index) const {
     const uint8_t ch = cells_[size_t(index) * 2];
     const uint8_t attr = cells_[size_t(index) * 2 + 1];
+    if (view_.monochrome) return monochromeLook(ch, attr, view_.blink);
     // Attribute bit 7 blinks the character, or with blinking switched
     // off selects the bright half of the background colours.
     if (view_.blink) return look(ch, attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0);
@@ -227,9 +244,12 @@ void ScreenRenderer::setLook(uint32_t l, std::string& out) {
         if (!params.empty()) params += ';';
         append();
     };
-    // The look is unknown only right after an SGR reset, which stops blinking.
+    // The look is unknown only right after an SGR reset, which stops blinking
+    // and underlining.
     if (unknown ? lookBlink(l) : lookBlink(curLook_) != lookBlink(l))
         add([&] { params += lookBlink(l) ? "5" : "25"; });
+    if (unknown ? lookUnderline(l) : lookUnderline(curLook_) != lookUnderline(l))
+        add([&] { params += lookUnderline(l) ? "4" : "24"; });
     if (unknown || lookFg(curLook_) != lookFg(l)) add([&] { appendColour(params, options_.color, lookFg(l), false); });
     if (unknown || lookBg(curLook_) != lookBg(l)) add([&] { appendColour(params, options_.color, lookBg(l), true); });
     curLook_ = l;

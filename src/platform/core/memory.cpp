@@ -27,20 +27,42 @@ void Memory::write8(uint32_t linear, uint8_t value) {
     }
 }
 
+// The wider accesses take one look at the page table when the value lies
+// inside one plain page (nearly always: typed views of the program's
+// variables come here), and fall back to byte accesses across a page
+// boundary, into a served region or past the end of memory.
+const uint8_t* Memory::plainBytes(uint32_t linear, unsigned n) const {
+    if (linear >= kSize || linear % kPageSize > kPageSize - n) return nullptr;
+    const uint8_t* page = page_[linear / kPageSize];
+    return page ? page + linear % kPageSize : nullptr;
+}
+
 uint16_t Memory::read16(uint32_t linear) const {
+    if (const uint8_t* b = plainBytes(linear, 2)) return uint16_t(b[0] | (b[1] << 8));
     return uint16_t(read8(linear) | (read8(linear + 1) << 8));
 }
 
 uint32_t Memory::read32(uint32_t linear) const {
+    if (const uint8_t* b = plainBytes(linear, 4))
+        return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
     return uint32_t(read16(linear)) | (uint32_t(read16(linear + 2)) << 16);
 }
 
 void Memory::write16(uint32_t linear, uint16_t value) {
+    if (auto* b = const_cast<uint8_t*>(plainBytes(linear, 2))) {
+        b[0] = uint8_t(value);
+        b[1] = uint8_t(value >> 8);
+        return;
+    }
     write8(linear, uint8_t(value));
     write8(linear + 1, uint8_t(value >> 8));
 }
 
 void Memory::write32(uint32_t linear, uint32_t value) {
+    if (auto* b = const_cast<uint8_t*>(plainBytes(linear, 4))) {
+        for (int i = 0; i < 4; ++i) b[i] = uint8_t(value >> (8 * i));
+        return;
+    }
     write16(linear, uint16_t(value));
     write16(linear + 2, uint16_t(value >> 16));
 }

@@ -100,6 +100,9 @@ private:
     // the rest comes as one part with `linear` >= kSize.
     template <class Piece>
     void forPieces(uint32_t linear, size_t n, Piece piece) const;
+    // The `n` bytes at `linear` when they lie inside one plain page;
+    // nullptr otherwise.
+    const uint8_t* plainBytes(uint32_t linear, unsigned n) const;
 
     std::vector<uint8_t> ram_;
     std::array<uint8_t*, kPages> page_{};          // nullptr: served by region_

@@ -79,6 +79,11 @@ bool HostClipboard::setText(std::string_view utf8) {
     if (utf8.size() > kMaxTextBytes) return false;
     own_ = std::string(utf8);
 
+    // The window's own clipboard reaches the display the user sees; the
+    // helpers would only reach the same one again.
+    WindowClipboard* window = frontend_ ? frontend_->windowClipboard() : nullptr;
+    if (window && window->setText(utf8)) return true;
+
     std::vector<const ClipboardHelper*> helpers = usableHelpers();
     bool hostTook = false;
     for (const ClipboardHelper* h : helpers) {
@@ -98,6 +103,14 @@ bool HostClipboard::setText(std::string_view utf8) {
 }
 
 std::optional<std::string> HostClipboard::text() {
+    if (WindowClipboard* window = frontend_ ? frontend_->windowClipboard() : nullptr) {
+        std::optional<std::string> got = window->text();
+        if (got && got->size() > kMaxTextBytes) {
+            got->resize(kMaxTextBytes);
+            got->resize(wholeCharacters(*got));
+        }
+        if (got && !got->empty()) return got;
+    }
     for (const ClipboardHelper* h : usableHelpers()) {
         ProcessOptions options;
         options.captureOutput = true;
@@ -117,11 +130,15 @@ std::optional<std::string> HostClipboard::text() {
 
 std::string HostClipboard::describe() const {
     std::vector<std::string> copy, paste;
+    if (WindowClipboard* window = frontend_ ? frontend_->windowClipboard() : nullptr) {
+        copy.emplace_back(window->name());
+        paste.emplace_back(window->name());
+    }
     for (const ClipboardHelper* h : usableHelpers()) {
         copy.push_back(h->name);
         paste.push_back(h->name);
     }
-    if (frontend_) copy.push_back("terminal (OSC 52)");
+    if (frontend_ && !frontend_->windowClipboard()) copy.push_back("terminal (OSC 52)");
     copy.push_back("this run");
     paste.push_back("this run");
     return "copy: " + joined(copy) + "; paste: " + joined(paste);

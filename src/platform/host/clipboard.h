@@ -1,13 +1,14 @@
 // The host's clipboard, as the DOS box's clipboard services and the
 // frontends see it: plain text in UTF-8.
 //
-// Copying goes to every channel that can take it: the first helper
-// command that works (a Wayland or X11 clipboard tool), the terminal
+// Copying goes to every channel that can take it: the window system's
+// clipboard when the frontend shows a window, else the first helper
+// command that works (a Wayland or X11 clipboard tool); the terminal
 // itself through the frontend (OSC 52, which reaches the user's machine
-// over SSH), and always this run's own clipboard.  Pasting asks the
-// helper commands in turn and falls back to this run's own clipboard
-// (the last text copied), since a terminal's clipboard generally cannot
-// be read back.
+// over SSH); and always this run's own clipboard.  Pasting asks the
+// window's clipboard, then the helper commands in turn, and falls back to
+// this run's own clipboard (the last text copied), since a terminal's
+// clipboard generally cannot be read back.
 //
 // Helpers run without a shell and with a time limit (host::runProcess);
 // what a paste helper writes is capped, so a huge or binary clipboard

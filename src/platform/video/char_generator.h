@@ -8,17 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/frontend_interface.h"
+
 namespace vpc::vga::char_gen {
 
 inline constexpr unsigned kMaps = 8;
 inline constexpr unsigned kGlyphs = 256;
-inline constexpr unsigned kGlyphStride = 32;
+inline constexpr unsigned kGlyphStride = kFontGlyphStride;
 inline constexpr unsigned kMapBytes = kGlyphs * kGlyphStride;
 
 // Offset of map `map` (0-7) in plane 2.
-constexpr uint32_t mapOffset(unsigned map) {
-    return uint32_t((map & 3u) * 0x4000u + ((map & 4u) ? 0x2000u : 0u));
-}
+constexpr uint32_t mapOffset(unsigned map) { return fontMapOffset(map); }
 constexpr uint32_t glyphOffset(unsigned map, unsigned code) {
     return mapOffset(map) + (code & 0xFFu) * kGlyphStride;
 }

@@ -60,6 +60,15 @@ void VgaPorts::outCrtcBlock(uint16_t offset, uint8_t value) {
 }
 
 uint8_t VgaPorts::inEgaVga(uint16_t port) {
+    if (adapter_ == Adapter::Vga) {
+        switch (port) {
+            case port::kDacMask: return regs_.dac.mask;
+            case port::kDacState: return regs_.dac.state();
+            case port::kDacWriteIndex: return regs_.dac.writeIndex();
+            case port::kDacData: return regs_.dac.readData();
+            default: break;
+        }
+    }
     switch (port) {
         case port::kAttrIndexData: return regs_.ac.readIndex();
         case port::kAttrRead: return regs_.ac.readData();
@@ -69,11 +78,20 @@ uint8_t VgaPorts::inEgaVga(uint16_t port) {
         case port::kMiscRead: return regs_.miscOutput;
         case port::kGcIndex: return regs_.gc.index();
         case port::kGcData: return regs_.gc.readData();
-        default: return kOpenBus;   // the colour DAC is not modelled
+        default: return kOpenBus;   // an EGA has no colour DAC
     }
 }
 
 void VgaPorts::outEgaVga(uint16_t port, uint8_t value) {
+    if (adapter_ == Adapter::Vga) {
+        switch (port) {
+            case port::kDacMask: regs_.dac.mask = value; return;
+            case port::kDacReadIndex: regs_.dac.setReadIndex(value); return;
+            case port::kDacWriteIndex: regs_.dac.setWriteIndex(value); return;
+            case port::kDacData: regs_.dac.writeData(value); return;
+            default: break;
+        }
+    }
     switch (port) {
         case port::kAttrIndexData: regs_.ac.write(value); break;
         case port::kMiscWrite: regs_.miscOutput = value; break;

@@ -1,7 +1,8 @@
 // The adapter's I/O ports: routes each access to its register file.
 //
 // EGA and VGA decode the block 3C0h-3CFh (attribute controller,
-// sequencer, graphics controller, miscellaneous output); every adapter
+// sequencer, graphics controller, miscellaneous output, and on a VGA the
+// colour DAC); every adapter
 // decodes both CRTC blocks, 3B4h-3BAh and 3D4h-3DAh, which reach the one
 // CRT controller, so a program that writes the block of the other
 // monitor type still moves the cursor.  Input status 1 alternates

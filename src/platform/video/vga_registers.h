@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/video/colour_dac.h"
+
 namespace vpc::vga {
 
 // ---- ports ------------------------------------------------------------------
@@ -21,6 +23,11 @@ inline constexpr uint16_t kInputStatus0 = 0x3C2;    // read
 inline constexpr uint16_t kSeqIndex = 0x3C4;
 inline constexpr uint16_t kSeqData = 0x3C5;
 inline constexpr uint16_t kMiscRead = 0x3CC;
+inline constexpr uint16_t kDacMask = 0x3C6;       // VGA: the pixel mask
+inline constexpr uint16_t kDacReadIndex = 0x3C7;  // write: the entry reads start at
+inline constexpr uint16_t kDacState = 0x3C7;      // read: 0 after a write index, 3 after a read index
+inline constexpr uint16_t kDacWriteIndex = 0x3C8;
+inline constexpr uint16_t kDacData = 0x3C9;       // red, green, blue in turn, 6 bits each
 inline constexpr uint16_t kGcIndex = 0x3CE;
 inline constexpr uint16_t kGcData = 0x3CF;
 inline constexpr uint16_t kEgaVgaFirst = 0x3C0;     // the block 3C0h-3CFh
@@ -46,6 +53,10 @@ inline constexpr uint8_t kMapMask = 2;          // planes a CPU write reaches
 inline constexpr uint8_t kCharMapSelect = 3;    // the two character maps text mode shows
 inline constexpr uint8_t kMemoryMode = 4;
 inline constexpr uint8_t kCount = 5;
+
+namespace clocking {
+inline constexpr uint8_t kEightDots = 0x01;     // 8-dot character clocks (9-dot when clear)
+}  // namespace clocking
 
 namespace memory_mode {
 inline constexpr uint8_t kText = 0x01;          // alphanumeric (EGA); unused on VGA
@@ -104,6 +115,7 @@ inline constexpr uint8_t kGraphics = 0x01;
 inline constexpr uint8_t kMonochrome = 0x02;
 inline constexpr uint8_t kLineGraphics = 0x04;   // 9th column repeats for C0h-DFh
 inline constexpr uint8_t kBlink = 0x08;          // attribute bit 7: blink (set) or bright background
+inline constexpr uint8_t kPaletteBits54 = 0x80;  // VGA: colour bits 4-5 from the colour select register
 }  // namespace mode_control
 }  // namespace ac
 
@@ -117,6 +129,7 @@ inline constexpr uint8_t kStartHigh = 0x0C;      // display start, in character 
 inline constexpr uint8_t kStartLow = 0x0D;
 inline constexpr uint8_t kCursorHigh = 0x0E;     // cursor location, in character cells
 inline constexpr uint8_t kCursorLow = 0x0F;
+inline constexpr uint8_t kUnderline = 0x14;      // the underline's scan line (bits 0-4)
 inline constexpr uint8_t kCount = 0x19;
 
 inline constexpr uint8_t kCursorOff = 0x20;      // bit of the cursor start register
@@ -223,6 +236,7 @@ private:
 
 // Everything the adapter's ports hold.
 struct VgaRegisters {
+    ColourDac dac;                // VGA only
     Sequencer seq;
     GraphicsController gc;
     AttributeController ac;

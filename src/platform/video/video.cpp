@@ -31,6 +31,35 @@ vga::RomFont readRomFont(const std::string& path, std::string& error) {
     return std::get<vga::RomFont>(rom);
 }
 
+// The sixteen attribute colours as the display shows them.  On an
+// EGA/VGA a colour goes through the colour plane enable mask and its
+// palette register; a VGA then looks the result up in the DAC, with bits
+// 6-7 of the index (and, when the mode control asks for it, bits 4-5)
+// from the colour select register.
+std::array<uint32_t, 16> shownPalette(const vga::VgaRegisters& regs, Adapter adapter, bool mono) {
+    std::array<uint32_t, 16> out{};
+    for (uint8_t i = 0; i < 16; ++i) {
+        if (adapter == Adapter::Cga) {
+            const uint8_t value = vga::textPaletteRegisters(mono)[i];
+            out[i] = vga::toRgb(mono ? vga::monoLevel(value) : vga::egaColour(value));
+            continue;
+        }
+        const uint8_t colour = uint8_t(i & regs.ac.get(vga::ac::kColourPlaneEnable) & 0x0F);
+        const uint8_t value = uint8_t(regs.ac.get(colour) & 0x3F);
+        if (adapter == Adapter::Ega) {
+            out[i] = vga::toRgb(mono ? vga::monoLevel(value) : vga::egaColour(value));
+            continue;
+        }
+        const uint8_t select = regs.ac.get(vga::ac::kColourSelect);
+        uint8_t index = value;
+        if (regs.ac.get(vga::ac::kModeControl) & vga::ac::mode_control::kPaletteBits54)
+            index = uint8_t((index & 0x0F) | ((select & 0x03) << 4));
+        index = uint8_t(index | ((select & 0x0C) << 4));
+        out[i] = vga::toRgb(regs.dac.entry(uint8_t(index & regs.dac.mask)));
+    }
+    return out;
+}
+
 }  // namespace
 
 Video::Video(Machine& machine, Adapter adapter)
@@ -96,7 +125,25 @@ ScreenView Video::view() {
     vga::char_gen::ShownMaps maps = vga::char_gen::decodeMapSelect(regs_.seq.charMapSelect());
     v.fontMapA = maps.bit3Clear;
     v.fontMapB = maps.bit3Set;
+    fillPixelGeometry(v);
     return v;
+}
+
+void Video::fillPixelGeometry(ScreenView& v) const {
+    if (adapter_ == Adapter::Cga) {
+        // A colour graphics adapter draws 8-dot cells; a monochrome
+        // display adapter 9-dot ones, underlining on its next-to-last line.
+        v.cellWidth = v.monochrome ? 9 : 8;
+        v.lineGraphics = v.monochrome;
+        v.underlineLine = v.monochrome ? v.cellHeight - 2 : -1;
+    } else {
+        const bool eightDots = (regs_.seq.get(vga::seq::kClockingMode) & vga::seq::clocking::kEightDots) != 0;
+        v.cellWidth = eightDots ? 8 : 9;
+        v.lineGraphics = (regs_.ac.get(vga::ac::kModeControl) & vga::ac::mode_control::kLineGraphics) != 0;
+        const int underline = regs_.crtc.get(vga::crtc::kUnderline) & vga::crtc::kCursorLineMask;
+        v.underlineLine = underline < v.cellHeight ? underline : -1;
+    }
+    v.palette = shownPalette(regs_, adapter_, v.monochrome);
 }
 
 }  // namespace vpc

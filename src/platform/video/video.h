@@ -3,7 +3,8 @@
 // 3D4h-3DAh and, on EGA/VGA, 3C0h-3CFh), the video planes with the font
 // RAM and the A000h window onto them, the ROM font, and INT 10h.  It is
 // the machine's screen source: view() shows text memory as the registers
-// and the BIOS data area describe it.
+// and the BIOS data area describe it, with the cell geometry and the
+// colours a frontend needs to draw it pixel for pixel.
 //
 // The ROM font is read from settings().fontFile at construction.  A
 // missing or damaged file leaves the glyphs blank (a terminal has no use
@@ -49,6 +50,9 @@ public:
     const vga::RomFont& romFont() const { return rom_; }
 
 private:
+    // The cell width, ninth dot, underline and colours the registers set.
+    void fillPixelGeometry(ScreenView& v) const;
+
     Machine& machine_;
     Adapter adapter_;
     vga::VgaRegisters regs_;

@@ -19,7 +19,6 @@ constexpr TextMode kModes[] = {
 constexpr std::array<uint8_t, crtc::kCount> kCrtcText = {
     0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
-constexpr uint8_t kCrtcUnderline = 0x14;
 constexpr uint8_t kNoUnderline = 0x1F;
 
 // The sixteen text colours through the attribute controller's palette.
@@ -32,6 +31,10 @@ constexpr uint8_t kMiscColour = 0x67;   // colour I/O block, 28 MHz clock, RAM e
 constexpr uint8_t kMiscMono = 0x66;
 
 }  // namespace
+
+const std::array<uint8_t, ac::kPaletteCount>& textPaletteRegisters(bool mono) {
+    return mono ? kMonoPalette : kTextPalette;
+}
 
 std::optional<TextMode> findTextMode(uint8_t number) {
     for (const TextMode& m : kModes)
@@ -87,8 +90,8 @@ void programTextMode(VgaRegisters& regs, Adapter adapter, const TextMode& mode) 
     regs.gc.set(gc::kColourDontCare, 0x00);
     regs.gc.set(gc::kBitMask, 0xFF);
 
-    for (uint8_t r = 0; r < ac::kPaletteCount; ++r)
-        regs.ac.set(r, mode.mono ? kMonoPalette[r] : kTextPalette[r]);
+    for (uint8_t r = 0; r < ac::kPaletteCount; ++r) regs.ac.set(r, textPaletteRegisters(mode.mono)[r]);
+    if (vga) regs.dac.loadDefault(mode.mono);
     regs.ac.set(ac::kModeControl, uint8_t(ac::mode_control::kBlink | ac::mode_control::kLineGraphics |
                                           (mode.mono ? ac::mode_control::kMonochrome : 0)));
     regs.ac.set(ac::kOverscan, 0x00);
@@ -99,7 +102,7 @@ void programTextMode(VgaRegisters& regs, Adapter adapter, const TextMode& mode) 
 
     for (uint8_t r = 0; r < crtc::kCount; ++r) regs.crtc.set(r, kCrtcText[r]);
     regs.crtc.set(crtc::kMaxScanLine, uint8_t((vga ? 0x40 : 0x00) | (height - 1)));
-    regs.crtc.set(kCrtcUnderline, mode.mono ? uint8_t(height - 1) : kNoUnderline);
+    regs.crtc.set(crtc::kUnderline, mode.mono ? uint8_t(height - 1) : kNoUnderline);
     regs.crtc.setStartAddress(0);
     regs.crtc.setCursorLocation(0);
 

@@ -3,6 +3,7 @@
 // shape emulation of EGA/VGA.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -42,7 +43,12 @@ uint16_t defaultCursorShape(Adapter adapter, const TextMode& mode);
 // already past line 7, or with the cursor-off bit, pass unchanged.
 uint16_t emulateCursor(uint16_t shape, unsigned height);
 
-// Loads the registers with the standard values of `mode`.
+// The palette registers a mode set loads: the sixteen text colours, or
+// the monochrome display's normal and bright levels.
+const std::array<uint8_t, ac::kPaletteCount>& textPaletteRegisters(bool mono);
+
+// Loads the registers with the standard values of `mode` (on a VGA, the
+// colour DAC's default table too).
 void programTextMode(VgaRegisters& regs, Adapter adapter, const TextMode& mode);
 
 }  // namespace vpc::vga

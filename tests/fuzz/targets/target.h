@@ -38,6 +38,7 @@ Finding headlessScript(std::string_view input);
 Finding helpFile(std::string_view input);
 Finding dosNames(std::string_view input);
 Finding dataFile(std::string_view input);
+Finding spellDictionary(std::string_view input);
 
 // Bytes as a C-style quoted string, for findings.
 std::string escaped(std::string_view bytes);

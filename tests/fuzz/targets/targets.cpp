@@ -23,6 +23,9 @@ constexpr Target kTargets[] = {
     {"data_file", dataFile,
      "a damaged data file is refused (41, 46, 47) or opens and works: every record reads in every order, "
      "an add and a remove do what they say, and it opens again"},
+    {"spell_dictionary", spellDictionary,
+     "the dictionary reader and the engine on the virtual PC agree on any three files: both refuse with the "
+     "same message or every word read checks as correct; a built word list reads back word for word"},
 };
 
 }  // namespace

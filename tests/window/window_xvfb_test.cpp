@@ -1,0 +1,215 @@
+// The window on a real (virtual) X display: editdem --window --keytest
+// under Xvfb, driven by xdotool with keys, a lone Alt tap, the pointer
+// and a click, shows pixel for pixel what the headless `png` command
+// draws for the same input; closing the window and losing the display
+// end the run cleanly; without a display the window says so.  Skipped,
+// with the reason, where Xvfb or xdotool cannot run.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+
+#include "app/run_binary.h"
+#include "frontend/render/png_writer.h"
+#include "render/png_reader.h"
+#include "xvfb_session.h"
+
+namespace window {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;   // 720 x 400 fits once, not twice
+
+// A directory of this test process's own, removed when it ends; a
+// failing step's screenshot is left in a directory the message names.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = ::testing::TempDir() + "window-test-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern + "/";
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path_.empty() && !keep) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    bool keep = false;
+
+private:
+    std::string path_;
+};
+
+ScratchDir& scratchDir() {
+    static ScratchDir dir;
+    return dir;
+}
+
+std::string scratch(const std::string& name) { return scratchDir().path() + name; }
+
+// How many pixels of the window's area on the screen differ from `expected`.
+size_t differences(const render::Image& screen, const xvfb::Geometry& at, const render::Image& expected) {
+    size_t n = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            if (screen.at(at.x + x, at.y + y) != expected.at(x, y)) ++n;
+    return n;
+}
+
+class WindowOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfb::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (tools/setup.sh installs it)";
+        std::string why;
+        display = xvfb::Display::start(kScreenWidth, kScreenHeight, why);
+        if (!display) GTEST_SKIP() << "no virtual display: " << why;
+        // Keep the host pointer off the window until a step moves it there.
+        display->run({"xdotool", "mousemove", "1000", "750"});
+    }
+
+    std::unique_ptr<xvfb::Child> startWindow(const std::string& err) {
+        return std::make_unique<xvfb::Child>(
+            std::vector<std::string>{apptest::binary(), "--window", "--keytest"},
+            // The leak checker of the sanitizer build stays off for the
+            // window's process: the system libraries SDL loads (D-Bus, the X
+            // libraries it opens and closes itself) keep memory past the end.
+            std::vector<std::string>{display->env(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
+            "", err);
+    }
+
+    // Waits until the window shows `expected`; on a timeout, says how it
+    // differs and leaves the screen as a PNG to look at.
+    void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step) {
+        size_t diff = 0;
+        std::string why;
+        std::optional<render::Image> screen;
+        for (auto until = xvfb::Clock::now() + 10s; xvfb::Clock::now() < until;) {
+            screen = display->screenshot(why);
+            ASSERT_TRUE(screen) << why;
+            diff = differences(*screen, at, expected);
+            if (diff == 0) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        render::Image window;
+        window.resize(expected.width, expected.height);
+        for (int y = 0; y < expected.height; ++y)
+            for (int x = 0; x < expected.width; ++x) window.pixels[size_t(y) * size_t(expected.width) + size_t(x)] =
+                screen->at(at.x + x, at.y + y);
+        const std::string shot = scratch(step + ".png");
+        render::writePng(shot, window);
+        scratchDir().keep = true;
+        ADD_FAILURE() << step << ": " << diff << " pixels differ from the headless picture; the window: " << shot;
+    }
+
+    std::unique_ptr<xvfb::Display> display;
+};
+
+// The headless run of the same steps, one picture after each.
+std::vector<render::Image> headlessPictures(const std::vector<std::string>& steps) {
+    std::string script;
+    std::vector<std::string> files;
+    for (size_t i = 0; i <= steps.size(); ++i) {
+        if (i > 0) script += steps[i - 1] + "\n";
+        files.push_back(scratch("expected-" + std::to_string(i) + ".png"));
+        script += "png \"" + files.back() + "\"\n";
+    }
+    const std::string path = scratch("steps.script");
+    std::ofstream(path) << script;
+    apptest::Outcome o =
+        apptest::runEditdem({"--keytest", "--adapter", "vga", "--no-host-services", "--headless", path});
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::vector<render::Image> pictures;
+    for (const std::string& f : files) {
+        std::string why;
+        std::optional<render::Image> image = render::testing::readPng(f, why);
+        EXPECT_TRUE(image) << why;
+        pictures.push_back(image.value_or(render::Image{}));
+    }
+    return pictures;
+}
+
+TEST_F(WindowOnXvfb, ShowsTheHeadlessPicturesForKeysAltTapAndClick) {
+    // Row 8, column 17 of the screen (1-based): the pointer's cell.
+    const std::vector<std::string> headlessSteps = {"key a",        "hold LAlt",    "release LAlt",
+                                                    "mouse 8 17",   "press left",   "release left",
+                                                    "key Esc Esc"};
+    const std::vector<render::Image> expected = headlessPictures(headlessSteps);
+    ASSERT_EQ(expected.size(), headlessSteps.size() + 1);
+
+    const std::string err = scratch("window.err");
+    auto editdem = startWindow(err);
+    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    ASSERT_TRUE(id) << "no window appeared: " << xvfb::readFile(err);
+    const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->width, 720);
+    EXPECT_EQ(at->height, 400);
+    display->run({"xdotool", "windowfocus", "--sync", *id});
+
+    const std::string cellX = std::to_string(at->x + 16 * 9 + 4), cellY = std::to_string(at->y + 7 * 16 + 8);
+    const std::vector<std::vector<std::string>> windowSteps = {
+        {"xdotool", "key", "a"},
+        {"xdotool", "keydown", "Alt_L"},
+        {"xdotool", "keyup", "Alt_L"},
+        {"xdotool", "mousemove", cellX, cellY},
+        {"xdotool", "mousedown", "1"},
+        {"xdotool", "mouseup", "1"},
+    };
+    expectShown(*at, expected[0], "start");
+    for (size_t i = 0; i < windowSteps.size(); ++i) {
+        display->run(windowSteps[i]);
+        expectShown(*at, expected[i + 1], "after " + headlessSteps[i]);
+    }
+    // Esc twice leaves the key test, and with it the program.
+    display->run({"xdotool", "key", "Escape", "Escape"});
+    EXPECT_EQ(editdem->wait(10s), std::optional<int>(0)) << xvfb::readFile(err);
+}
+
+// What a window manager sends when the close button is pressed.
+void askToClose(const xvfb::Display& d, const std::string& window) {
+    ::Display* x = XOpenDisplay(d.name().c_str());
+    ASSERT_NE(x, nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(std::stoul(window));
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+    XCloseDisplay(x);
+}
+
+TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgram) {
+    const std::string err = scratch("close.err");
+    auto editdem = startWindow(err);
+    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    ASSERT_TRUE(id) << xvfb::readFile(err);
+    askToClose(*display, *id);
+    EXPECT_EQ(editdem->wait(10s), std::optional<int>(0)) << xvfb::readFile(err);
+}
+
+TEST_F(WindowOnXvfb, LosingTheDisplayEndsTheRunCleanly) {
+    const std::string err = scratch("lost.err");
+    auto editdem = startWindow(err);
+    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    ASSERT_TRUE(id) << xvfb::readFile(err);
+    // The program runs (its screen is up) when the display goes away.
+    const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
+    ASSERT_TRUE(at);
+    expectShown(*at, headlessPictures({}).front(), "start");
+    display->stop();
+    EXPECT_EQ(editdem->wait(10s), std::optional<int>(129)) << xvfb::readFile(err);
+    EXPECT_NE(xvfb::readFile(err).find("editdem: the display went away"), std::string::npos) << xvfb::readFile(err);
+}
+
+TEST(WindowWithoutDisplay, SaysSoAndSuggestsTheTerminal) {
+    const std::string err = scratch("nodisplay.err");
+    xvfb::Child editdem({apptest::binary(), "--window"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "", err);
+    EXPECT_EQ(editdem.wait(10s), std::optional<int>(1));
+    const std::string said = xvfb::readFile(err);
+    EXPECT_NE(said.find("editdem --window needs a graphical display"), std::string::npos) << said;
+    EXPECT_NE(said.find("without --window to use this terminal"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace window
