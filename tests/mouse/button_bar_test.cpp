@@ -7,7 +7,7 @@ namespace mouse::testing {
 namespace {
 
 constexpr int kRow = 3;
-const std::vector<ZoneSpec> kBar = {
+const std::vector<ZoneBytes> kBar = {
     {4, 3, 1, 0, 1, 10},        // a field first: skipped by the mode
     {4, 15, 0x60, 0, 2, 6},     // " OK "
     {4, 25, 0x60, 0, 2, 8},     // " Print"

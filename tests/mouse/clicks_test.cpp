@@ -10,7 +10,7 @@ namespace {
 
 // Screen cells (0-based) of the fixture screen, window at (1, 1).
 constexpr int kButtonRow = 3, kOkCol = 5, kPrintCol = 17, kFieldRow = 5, kBarCol = 70;
-const std::vector<ZoneSpec> kScreen = {
+const std::vector<ZoneBytes> kScreen = {
     {4, 7, 0x60, 0, 2, 6},       // " OK "
     {4, 19, 0x60, 0, 2, 8},      // " Print"
     {6, 3, 2, 0, 1, 20},         // field 2

@@ -14,7 +14,7 @@ namespace mouse::testing {
 namespace {
 
 // Row 4 (from 1) holds " OK " at column 5 and " Print " at column 15.
-const std::vector<ZoneSpec> kButtons = {{4, 6, 0x60, 0, 2, 6}, {4, 16, 0x60, 0, 2, 8}};
+const std::vector<ZoneBytes> kButtons = {{4, 6, 0x60, 0, 2, 6}, {4, 16, 0x60, 0, 2, 8}};
 
 class ButtonsProgram {
 public:

@@ -68,12 +68,12 @@ inline bind::Code ml2Code(RowHeightSource arrowRowHeight, bind::ProcedureBody ma
 }
 
 // Hot-zone records as bytes.
-struct ZoneSpec {
+struct ZoneBytes {
     int row, col, kind, cls, height, width;
 };
-inline std::string hotList(const std::vector<ZoneSpec>& zones) {
+inline std::string hotList(const std::vector<ZoneBytes>& zones) {
     std::string s;
-    for (const ZoneSpec& z : zones)
+    for (const ZoneBytes& z : zones)
         for (int b : {z.row, z.col, z.kind, z.cls, z.height, z.width}) s += char(b);
     return s;
 }
@@ -122,7 +122,7 @@ struct Ml2Fixture : ::testing::Test {
         reset();
         call("MOUSESHOW");
     }
-    void setList(const std::vector<ZoneSpec>& zones, int winRow = 1, int winCol = 1) {
+    void setList(const std::vector<ZoneBytes>& zones, int winRow = 1, int winCol = 1) {
         g->LIST = hotList(zones);
         call("SETCLMGROUP", {var(listRef(g->LIST, zones.size())), value(int64_t(winRow)), value(int64_t(winCol))});
     }
