@@ -118,7 +118,8 @@ void read(Ml2& ml2, vpc::Regs& r, const Previous& previous) {
     k.PENDINGGENERATED = 0;
     k.HEADGENERATED = 0;
     r.ax = pending;
-    if (ml2.group().MACROSTATE == 1 && !generated) r.ax = recordWord(ml2, pending);
+    // Recording needs an open file: a state without one records nothing.
+    if (ml2.group().MACROSTATE == 1 && ml2.group().MACROHANDLE != 0 && !generated) r.ax = recordWord(ml2, pending);
 }
 
 }  // namespace
