@@ -25,7 +25,6 @@ constexpr size_t kHitBytes = 31;
 // Shifted keypad keys with Num Lock off, and the keys they stand for
 // ("0" pastes, "." cuts, "5" is no key).
 constexpr std::string_view kKeypad = "0.123456789";
-constexpr int kCtrlBackslash = 604;
 constexpr int kKeypadKeys[] = {0, 0, key::End, key::Down, key::PgDn, key::Left, 0, key::Right, key::Home, key::Up, key::PgUp};
 
 }  // namespace
@@ -242,7 +241,7 @@ Editor::Leave Editor::dispatch(int k) {
             deleteChar();
             break;
         case key::CtrlEnd: cutToEndOfLine(); break;
-        case kCtrlBackslash: toggleCaseHere(); break;
+        case key::CtrlBackslash: toggleCaseHere(); break;
         case key::FieldClick: return click();
         case key::Drag: drag(); break;
         case kHelpKey:

@@ -69,6 +69,7 @@ constexpr WordCode kByWord[] = {
     {0x4A2D, key::KeypadMinus, key::KeypadMinus, key::KeypadMinus},
     {0x4E2B, key::KeypadPlus, key::KeypadPlus, key::KeypadPlus},
     {0x3920, ' ', key::ShiftSpace, key::CtrlSpace},
+    {0x2B1C, key::CtrlBackslash, key::CtrlBackslash, key::CtrlBackslash},
     {0x0118, key::Private14, key::Private14, key::Private14},
 };
 

@@ -62,6 +62,7 @@ inline constexpr int ShiftSpace = 289;
 inline constexpr int CtrlSpace = 290;
 
 inline constexpr int CtrlBase = 512;    // + 'A'..'Z'
+inline constexpr int CtrlBackslash = CtrlBase + '\\';   // 604: the editor's case toggle
 inline constexpr int AltBase = 1024;    // + 'A'..'Z', '0'..'9'
 inline constexpr int F1 = 2049;         // F1-F12: 2049-2060
 inline constexpr int CtrlF1 = 2561;

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "framework/framework.h"
 #include "mouse/hook_modules.h"
+#include "mouse/ml2_register.h"
 #include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
 #include "shell/shell.h"
@@ -19,6 +20,8 @@ bind::Code programCode(Program& program) {
     bind::Code code;
     // Each part registers its routines here; a listed routine that no part
     // registers stops with error 62 when called.
+    // The library counts the floating arrow's own rows while it runs.
+    mouse::registerMl2(code, [&program] { return mouse::arrowRowHeight(program.host().binder()); });
     mouse::registerHookModules(code);
     mouse::registerZulmouse(code);
     winclip::registerWint(code);

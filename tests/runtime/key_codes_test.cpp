@@ -33,7 +33,7 @@ TEST(KeyCodes, EveryNamedCodeFromItsKeystrokeWord) {
         {0x7600, kCtrl, key::CtrlPgDn}, {0x73E0, kCtrl, key::CtrlLeft},
         {0x3920, kShift, key::ShiftSpace}, {0x3920, kCtrl, key::CtrlSpace},
         {0x1E01, kCtrl, key::ctrl('A')}, {0x2C1A, kCtrl, key::ctrl('Z')}, {0x2308, kCtrl, key::ctrl('H')},
-        {0x320D, kCtrl, key::ctrl('M')}, {0x1709, kCtrl, key::ctrl('I')},
+        {0x320D, kCtrl, key::ctrl('M')}, {0x1709, kCtrl, key::ctrl('I')}, {0x2B1C, kCtrl, 604},
         {0x1E00, kNone, key::alt('A')}, {0x2C00, kNone, key::alt('Z')}, {0x7800, kNone, key::alt('1')},
         {0x8100, kNone, key::alt('0')},
         {0x3B00, kNone, key::f(1)}, {0x4400, kNone, key::f(10)}, {0x8500, kNone, key::f(11)}, {0x8600, kNone, key::f(12)},

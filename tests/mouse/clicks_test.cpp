@@ -1,0 +1,194 @@
+// Clicks on a small fixture screen through the real timer hook and
+// CHECKBUTTON: buttons with and without a table word, a field, right,
+// both and drag keys, the text area's double click, a click on nothing,
+// the scroll bar's arrows, track and thumb with repeat, and a click
+// outside an open pop-up reaching the screen below.
+#include "ml2_fixture.h"
+
+namespace mouse::testing {
+namespace {
+
+// Screen cells (0-based) of the fixture screen, window at (1, 1).
+constexpr int kButtonRow = 3, kOkCol = 5, kPrintCol = 17, kFieldRow = 5, kBarCol = 70;
+const std::vector<ZoneBytes> kScreen = {
+    {4, 7, 0x60, 0, 2, 6},       // " OK "
+    {4, 19, 0x60, 0, 2, 8},      // " Print"
+    {6, 3, 2, 0, 1, 20},         // field 2
+    {8, 1, 1, 0x5B, 10, 60},     // text area, rows 7-16
+};
+
+struct Clicks : Ml2Fixture {
+    Clicks() {
+        start();
+        write(kButtonRow, kOkCol, " OK   ", 0x70);
+        write(kButtonRow, kPrintCol, " Print  ", 0x70);
+        setList(kScreen);
+        const uint8_t bar[6] = {7, kBarCol, 16, 0, 10, 0x70};   // rows 7-16, thumb on 10
+        mem().write(g->SCROLLREC.address(), bar, 6);
+        call("SCROLLBAR", {var(g->SCROLLREC.ref())});
+    }
+    // The pointer to a cell with buttons held, one tick, and the idle
+    // procedure's CHECKBUTTON.
+    void step(int row, int col, uint8_t buttons) {
+        mouseAt(row, col, buttons);
+        call("CHECKBUTTON");
+    }
+    void click(int row, int col) {
+        step(row, col, 1);
+        step(row, col, 0);
+    }
+};
+
+TEST_F(Clicks, EachClickBecomesItsKey) {
+    struct Case {
+        const char* what;
+        int row, col;
+        uint8_t buttons;
+        uint16_t key;
+        int hotKind;
+        const char* hotName;
+    };
+    const Case cases[] = {
+        {"a button with a table word", kButtonRow, kOkCol + 2, 1, 0x1C0A, 0, "OK"},
+        {"a button without one", kButtonRow, kPrintCol + 3, 1, 0x000C, 0, "Print"},
+        {"a field", kFieldRow, 10, 1, 0x0003, 2, ""},
+        {"right on a field", kFieldRow, 10, 2, 0x0004, 0, ""},
+        {"both buttons: F1, named by the keyboard hook", kFieldRow, 10, 3, 0x3B00, 0, "F1_KEY"},
+        {"nothing", 20, 75, 1, 0x000C, 0, "XXXX"},
+        {"the bar's top arrow", 7, kBarCol, 1, 0x7400, 0, "XXXX"},
+        {"the bar's bottom arrow", 16, kBarCol, 1, 0x7300, 0, "XXXX"},
+        {"the track above the thumb", 8, kBarCol, 1, 0x4900, 0, "XXXX"},
+        {"the track below it", 13, kBarCol, 1, 0x5100, 0, "XXXX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group().HOTNAME = "XXXX";
+        step(c.row, c.col, c.buttons);
+        EXPECT_EQ(keysNow(), std::vector<uint16_t>{c.key});
+        EXPECT_EQ(group().HOTKIND, c.hotKind);
+        EXPECT_EQ(group().HOTNAME.clipped(), c.hotName);
+        step(c.row, c.col, 0);   // the release gives no key outside a pop-up
+        EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+        call("MOUSEHIDE");       // the button highlight goes
+    }
+}
+
+TEST_F(Clicks, AFieldClickDescribesTheZone) {
+    step(kFieldRow, 10, 1);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x0003});
+    EXPECT_EQ(group().HOTKIND, 2);
+    EXPECT_EQ(group().MOUSEROW, kFieldRow + 1);
+    EXPECT_EQ(group().MOUSECOL, 11);
+    EXPECT_EQ(group().HOTROW, kFieldRow + 1 + 1);   // plus HOTROWOFS
+    EXPECT_EQ(group().HOTCOL, 3 - 1);               // the zone's column plus HOTCOLOFS
+}
+
+TEST_F(Clicks, ADoubleClickCountsOnlyInTheTextAreaOnTheSamePixel) {
+    struct Case {
+        const char* what;
+        int row, col, secondCol;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"text area, same pixel", 9, 5, 5, {0x0003, 0x1C0D}},
+        {"text area, another cell", 9, 5, 6, {0x0003, 0x0003}},
+        {"a button", kButtonRow, kOkCol + 2, kOkCol + 2, {0x1C0A, 0x1C0A}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        call("CLEARDOUBLE");
+        click(c.row, c.col);
+        ticks(5);
+        click(c.row, c.secondCol);
+        EXPECT_EQ(keysNow(), c.keys);
+        call("MOUSEHIDE");
+    }
+    // Too late: the countdown ran out.
+    click(9, 5);
+    ticks(16);
+    click(9, 5);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0003}));
+}
+
+TEST_F(Clicks, InAPopUpADragGivesOneKeyPerCellEnteredAndTheReleaseAFieldClick) {
+    group().POPUPMODE = 1;
+    step(9, 5, 1);
+    step(9, 5, 1);   // still inside the cell: nothing
+    step(9, 6, 1);
+    step(10, 6, 1);
+    step(10, 6, 0);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x0007, 0x0003}));
+    group().POPUPMODE = 0;   // outside a pop-up a drag gives no key
+    call("CLEARDOUBLE");
+    step(9, 5, 1);
+    step(9, 6, 1);
+    step(9, 6, 0);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003}));
+}
+
+TEST_F(Clicks, HoldingTheButtonOnTheTrackRepeatsUntilItIsReleased) {
+    step(13, kBarCol, 1);
+    call("CHECKBUTTON");
+    call("CHECKBUTTON");
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x5100, 0x5100, 0x5100}));
+    step(13, kBarCol, 0);
+    call("CHECKBUTTON");
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+}
+
+TEST_F(Clicks, DraggingTheThumbMovesItAndTheReleaseReportsIt) {
+    step(10, kBarCol, 1);
+    step(11, kBarCol, 1);
+    step(13, kBarCol, 1);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+    step(13, kBarCol, 0);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x0003});
+    EXPECT_EQ(group().HOTKIND, 90);
+    EXPECT_EQ(mem().read8(g->SCROLLREC.address() + 4), 13);
+    EXPECT_EQ(chAt(13, kBarCol), 0x07);
+    EXPECT_EQ(chAt(10, kBarCol), 0xB1);
+    EXPECT_EQ(chAt(11, kBarCol), 0xB1);
+}
+
+TEST_F(Clicks, AClickOutsideAnOpenPopUpClosesItAndReachesTheScreenBelow) {
+    call("CHECKBUTTON");   // saves the screen's list as the last one
+    group().POPUPMODE = 1;
+    g->BELOW = hotList({{2, 2, 1, 1, 1, 10}});
+    call("SETCLMGROUP", {var(listRef(g->BELOW, 1)), value(int64_t(10)), value(int64_t(40))});
+    step(kButtonRow, kOkCol + 2, 1);
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x011B});
+    EXPECT_EQ(group().REDRAWREQUEST, 1);
+    EXPECT_EQ(group().REPLAYED, 1);
+    group().POPUPMODE = 0;   // the pop-up closed on Esc
+    call("MOUSEHIDE");
+    call("CHECKBUTTON");
+    EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x1C0A});
+}
+
+TEST_F(Clicks, WhileTheArrowRunsRowsAreCountedInItsOwnRowHeight) {
+    group().TALLROWS = 1;
+    struct Case {
+        uint16_t reported;   // 0: the arrow says nothing
+        int rowUnits;
+    };
+    for (const Case c : {Case{14, 14}, Case{16, 16}, Case{0, 16}}) {
+        SCOPED_TRACE("reported " + std::to_string(c.reported));
+        arrowRowHeight = c.reported;
+        // The driver in the arrow's pixel units: the field's row from the top.
+        pc.int86(0x33, [] { vpc::Regs r; r.ax = 0x0008; r.dx = 25 * 16; return r; }());
+        pc.int86(0x33, [&] { vpc::Regs r; r.ax = 0x0004; r.cx = 80; r.dx = uint16_t(kFieldRow * c.rowUnits + 3); return r; }());
+        pc.int86(0x33, [&] { vpc::Regs r; r.ax = 0x0001; return r; }());
+        ticks(1);
+        ml2().DRIVER.LASTBUTTONS = 1;   // as if pressed: the release is all the test needs
+        call("CLEARDOUBLE");
+        group().POPUPMODE = 1;
+        ticks(1);
+        call("CHECKBUTTON");
+        EXPECT_EQ(group().MOUSEROW, kFieldRow + 1);
+        group().POPUPMODE = 0;
+        keysNow();
+    }
+}
+
+}  // namespace
+}  // namespace mouse::testing
