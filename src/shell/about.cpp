@@ -12,7 +12,7 @@
 
 namespace shell {
 
-bool Shell::abandoned() { return false; }
+bool Shell::abandoned() { return g().EDITOR.ABANDONED != 0; }
 
 // Reads the topic HOTWORD names; a topic that is not there yet is added
 // with a blank memo.  False (after the stop box) when neither worked.
@@ -41,6 +41,7 @@ void Shell::about(bind::Activation& a) {
     rt::FileRef file = declared().demoFile;
     bind::StrRef hotList = s().ABOUTHOT;
 
+    g().EDITOR.EDITRESULT = 1;
     c.openScreen(screen, 0, hotList);
     c.open1File(file);
     const bool haveRecord = readTopic();
@@ -76,6 +77,7 @@ void Shell::about(bind::Activation& a) {
             own.ASKJUMP = 0;
             if (c.ckJump2Field(own.ASKJUMP) != 0) continue;
             if (mg.DEBUGKEY != 0 && haveRecord && !abandoned() && file->rewrite() != 0) rt().stop(rt().errorText());
+            g().EDITOR.EDITRESULT = 0;
             return;
         }
     }

@@ -98,7 +98,7 @@ void Shell::qvmain(bind::Activation& a) {
                                                 r.col + zoneByte(zone, kZoneCol) - 1 + i).ch);
             mg.HOTNAME = text;
         }
-        c.initToggle(s().MAINZONES);
+        c.initToggle(hotList);
         c.hilightMenu(std::string(kMenuHotLetters, 4), screen);
         stack.update();
         saveToggles(own.TOGGLES);
@@ -107,6 +107,12 @@ void Shell::qvmain(bind::Activation& a) {
         if (r == 1) return;
         if (r == 2) continue;
         restoreToggles(own.TOGGLES);
+        if (mg.HOTKIND == kMainMenuField && menuItemZone(mg.HOTCLASS) != 0) {
+            // A click on an item: the bar goes there, so the item is the
+            // one chosen when the walk to the menu completes it.
+            s().MAINITEM = int16_t(mg.HOTCLASS);
+            stack.display(kMainMenuField);
+        }
 
         if (mg.KEY == rt::key::NamedKey) {
             namedKey(own, true);

@@ -31,7 +31,8 @@ bind::Code programCode(Program& program) {
     framework::registerCode(code, framework::Context{program.host(), [&program] {
                                 ProgramGlobals& g = program.globals();
                                 return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, g.SHELL.MINMEMORY,
-                                                              g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, {}, {}};
+                                                              g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, {},
+                                                              g.COLOURS.RECORD[2].MARKED};
                             }, [shell] { shell->mouseReset(); }, {}});
     editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();

@@ -7,6 +7,8 @@
 #include "binding/views.h"
 #include "editor/editor_globals.h"
 #include "framework/framework_globals.h"
+#include "mouse/colour_table.h"
+#include "mouse/key_names.h"
 #include "mouse/mouse_group.h"
 #include "shell/shell_globals.h"
 #include "winclip/register_block.h"
@@ -33,6 +35,9 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     // The demo's start-up and idle state, its data file's record and memo,
     // and the hot lists of its screens.
     ShellGlobals SHELL{this};
+    // The key names and the colour table handed to the mouse library.
+    mouse::KeyNames KEYNAMES{this};
+    mouse::ColourTable COLOURS{this};
 };
 
 }  // namespace shell

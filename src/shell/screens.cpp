@@ -18,7 +18,7 @@ constexpr uint8_t kTestKeyColour = 0x4E;   // the keys named, yellow on red
 
 }  // namespace
 
-rt::ScreenDecl mainScreenDecl(ProgramGlobals&) {
+rt::ScreenDecl mainScreenDecl(ProgramGlobals& g) {
     rt::ScreenDecl d;
     d.row = d.col = 1;
     d.attr = kMainColour;
@@ -46,7 +46,8 @@ rt::ScreenDecl mainScreenDecl(ProgramGlobals&) {
         {23, 65, "  Help  ", kButtonColour},
     };
     d.fields = {FieldDecl::pause(23, 73), FieldDecl::pause(23, 73),
-                FieldDecl::menu({{20, 8, " Full Screen Editor Mode    "}, {20, 46, " Editor in Windowed Mode  "}})};
+                FieldDecl::menu({{20, 8, " Full Screen Editor Mode    "}, {20, 46, " Editor in Windowed Mode  "}},
+                                g.SHELL.MAINITEM.ref())};
     return d;
 }
 

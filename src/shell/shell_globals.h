@@ -57,6 +57,8 @@ struct ShellGlobals : bind::Group<ShellGlobals> {
     // The demo data file's record buffer and memo.
     DemoRecord DEMO{this};
     DemoMemo DEMOMEMO{this};
+    // The demo menu's item under the bar (kept by the menu field).
+    bind::Short MAINITEM{this, 1};
     // The screens' hot lists, and the demo menu's seen as zones x bytes.
     bind::Str<42> MAINHOT{this, kMainHotList};
     bind::Array<bind::Byte, 42> MAINZONES{over(MAINHOT)};

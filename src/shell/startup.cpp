@@ -55,8 +55,10 @@ void Shell::detectEnvironment() {
 // the colour table.
 void Shell::mouseReset() {
     const uint16_t exitState = uint16_t(int16_t(g().FRAMEWORK.EXITSTATE));
-    const std::string resultWords{char(exitState & 0xFF), char(exitState >> 8), 1, 0};
-    calls().mouseResetRoutine(g().MOUSEGROUP, "", resultWords, g().FORMMSG, "");
+    const uint16_t editResult = uint16_t(int16_t(g().EDITOR.EDITRESULT));
+    const std::string resultWords{char(exitState & 0xFF), char(exitState >> 8), char(editResult & 0xFF),
+                                  char(editResult >> 8)};
+    calls().mouseResetRoutine(g().MOUSEGROUP, g().KEYNAMES, resultWords, g().FORMMSG, g().COLOURS);
 }
 
 // Start-up steps 6-8: the floating pointer, when the adapter and the

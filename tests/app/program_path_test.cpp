@@ -1,6 +1,6 @@
-// The program path: editdem without --keytest runs the program from its
-// main procedure through the program host.  A run-time error's stop box
-// ends the program with exit status 3 on Esc and carries on on Enter.
+// The program path: editdem without --keytest runs the demo from its main
+// procedure through the program host: the demo menu comes up, and
+// Ctrl-Esc on it ends the program normally.
 #include <gtest/gtest.h>
 
 #include "run_binary.h"
@@ -11,15 +11,13 @@ using apptest::Outcome;
 using apptest::runEditdem;
 using apptest::writeTemp;
 
-TEST(ProgramPath, TheMainProcedureRunsAndARunTimeErrorEndsWithStatus3) {
-    // While a part the start-up calls is not in this build, the call to
-    // it shows the stop box.
+TEST(ProgramPath, TheDemoMenuComesUpAndCtrlEscEndsTheProgram) {
     const std::string dataDir = writeTemp("data", "") + ".d";
-    Outcome o = runEditdem({"--headless", writeTemp("program.script", "expect 11 22 \"Error 62\"\nkey Esc\n"),
+    Outcome o = runEditdem({"--headless",
+                            writeTemp("program.script",
+                                      "expect 20 9 \"Full Screen Editor Mode\"\nkey Ctrl-Esc\nexpect-exit 0\n"),
                             "--data-dir", dataDir});
-    if (o.status == 0) GTEST_SKIP() << "every routine the start-up calls has its code";
-    EXPECT_EQ(o.status, 3) << o.out << o.err;
-    EXPECT_NE(o.err.find("Error 62: Routine Not In This Program"), std::string::npos) << o.err;
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
 }
 
 }  // namespace
