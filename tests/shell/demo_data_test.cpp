@@ -54,7 +54,7 @@ TEST(DemoData, TheSourceGivesTopicsInOrderAndSaysWhatIsWrong) {
     EXPECT_EQ(ok.topics[0].name, "PRODUCTS");
     EXPECT_EQ(ok.topics[0].width, 76);
     EXPECT_EQ(ok.topics[0].paragraphs,
-              (std::vector<std::string>{"First line joined.", "Second.", "", "After an empty one."}));
+              (std::vector<std::string>{"First line joined.", "", "Second.", "", "", "After an empty one."}));
     EXPECT_EQ(ok.topics[1].name, "WIDE ONE");
 
     struct Case {

@@ -95,9 +95,9 @@ struct Reader {
             return;
         }
         if (started && blanks > 0) endParagraph();
-        // Every blank line past the one that separates two paragraphs is an empty paragraph.
-        if (!topic->paragraphs.empty() || started)
-            for (int i = 1; i < blanks; ++i) topic->paragraphs.push_back("");
+        // Between two paragraphs each blank line stays as an empty paragraph.
+        if (!topic->paragraphs.empty())
+            for (int i = 0; i < blanks; ++i) topic->paragraphs.push_back("");
         blanks = 0;
         paragraph += (started ? " " : "") + t;
         started = true;

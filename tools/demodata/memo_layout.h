@@ -3,8 +3,10 @@
 // Source (data/VELDEMO.demo): lines starting with "#" are comments; a
 // record starts with "== NAME WIDTH" (the topic's name, at most 25
 // characters, stored in upper case; the memo's line width).  The text
-// below it is paragraphs separated by a blank line; every further blank
-// line adds an empty paragraph.  The lines of a paragraph are joined.
+// below it is paragraphs ended by a blank line; each blank line between
+// two paragraphs stays as an empty paragraph (a line holding only the
+// mark), so the memo shows them apart as the source does.  The lines of a
+// paragraph are joined.
 //
 // Layout: the editor's memo format.  Words are joined with one blank, two
 // after ".", "?" and "!", and broken into blank-padded lines of WIDTH
