@@ -37,11 +37,12 @@ build-sanitize: setup
 	$(call configure,$(SANITIZE_BUILD),-DCMAKE_BUILD_TYPE=Debug -DEDITDEM_SANITIZE=ON)
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# Only what the program needs, so it starts before the tests are built.
+# Only what the program needs (the binary and its data: help files, demo
+# data file, dictionary), so it starts before the tests are built.
 demo: setup
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-	@cmake --build $(BUILD) -j $(JOBS) --target editdem help_files
-	@$(BUILD)/editdem --keytest
+	@cmake --build $(BUILD) -j $(JOBS) --target editdem help_files demo_data dictionary
+	@$(BUILD)/editdem
 
 test: build build-sanitize
 	@echo "== tests: normal build"

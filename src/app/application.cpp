@@ -144,8 +144,6 @@ int run(int argc, char** argv) {
         std::printf("editdem %s\n", kVersion);
         return 0;
     }
-    // Until the demo program lands, the window shows the key test.
-    if (o.window) o.keytest = true;
     o.settings.startDir = currentDirectory();
     if (o.headlessScript) return runHeadless(o, *o.headlessScript);
     if (o.window) return runWindow(o);
