@@ -39,6 +39,8 @@ TEST(StartUpPaths, MarkersAdapterAndHostDecideThePointer) {
         {"a Windows DOS box on CGA", {}, {}, std::string(kMenuUp) + quit, false, 0, false, false},
         {"plain DOS on VGA: the test screen, Enter keeps the arrow", {}, vgaPlainDos,
          std::string(kPointerTest) + "key Enter\n" + kMenuUp + quit, true, 1, false, true},
+        {"plain DOS on VGA: a click on Ok keeps the arrow", {}, vgaPlainDos,
+         std::string(kPointerTest) + "click 21 38\n" + kMenuUp + quit, true, 1, false, true},
         {"NOZUL: no pointer module", {"NOZUL"}, vgaPlainDos, std::string(kMenuUp) + quit, false, 0, false, false},
         {"NOZULM: glyphs only, no test screen", {"NOZULM"}, vgaPlainDos, std::string(kMenuUp) + quit, true, 0, false,
          false},
