@@ -59,6 +59,7 @@ void Shell::about(bind::Activation& a) {
 
         if (loop.fieldUnderCursor() == kMemoField) {
             c.qvedit(s().DEMOMEMO.TEXT76, kMemoField, hotList, screen);
+            remapTabs();
             if (loop.fieldUnderCursor() < kMemoField) return;
         }
         const int64_t r = c.acceptTest(own.JUMP);
@@ -87,6 +88,7 @@ void Shell::editDemo() {
     rt::FileRef file = declared().demoFile;
     const bool haveRecord = file->getRecord(kFullScreenRecord) == 0;
     calls().qvedit(s().DEMOMEMO.TEXT79);
+    remapTabs();
     if (g().MOUSEGROUP.DEBUGKEY != 0 && haveRecord && !abandoned() && file->rewrite() != 0)
         rt().stop(rt().errorText());
 }

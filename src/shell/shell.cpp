@@ -18,7 +18,7 @@ Shell::Calls::Calls(bind::Binder& b)
       existFile(b, "EXISTFILE"), zulMouseOn(b, "ZULMOUSE_ON"), zulMouseOff(b, "ZULMOUSE_OFF"), qvExit(b, "QVEXIT"),
       eachSecond(b, "EACHSECOND"), eachMinute(b, "EACHMINUTE"), globalHot(b, "GLOBALHOT"),
       openScreen(b, "OPENSCREEN"), initToggle(b, "INITTOGGLE"), hilightMenu(b, "HILIGHTMENU"),
-      open1File(b, "OPEN1FILE"), acceptTest(b, "ACCEPT_TEST"), ckJump2Field(b, "CKJUMP2FIELD"), qvedit(b, "QVEDIT"),
+      open1File(b, "OPEN1FILE"), acceptTest(b, "ACCEPT_TEST"), ckJump2Field(b, "CKJUMP2FIELD"), qvedit(b, "QVEDIT"), spellExit(b, "QVSPELLEXIT"),
       gOpenFiles(b, "G_OPENFILES"), globalHot2(b, "GLOBALHOT2"), mouseAsk(b, "MOUSEASK"), ckzul(b, "CKZUL"),
       qvmain(b, "QVMAIN"), about(b, "ABOUT"), editDemo(b, "EDITDEMO"), about2(b, "ABOUT2"),
       mouseIdle(b.reference("MOUSEIDLE")), mouseExit(b.reference("MOUSEEXIT")), bailout(b.reference("BAILOUT")) {}

@@ -58,6 +58,10 @@ private:
     struct Declared;
 
     void startPointer();
+    // Tab arrives as Down and Shift-Tab as Up for the whole run; the
+    // editor takes its own keys while it runs, so its callers map them
+    // again when it returns.
+    void remapTabs();
     void secondTick(bind::Activation& a);
     void releaseTimeSlice();
     bool existFile(const std::string& name);

@@ -42,8 +42,8 @@ struct Shell::Calls {
     // The framework
     bind::Routine openScreen, initToggle, hilightMenu, open1File;
     bind::Function<int64_t> acceptTest, ckJump2Field;
-    // The editor
-    bind::Routine qvedit;
+    // The editor and the spell engine
+    bind::Routine qvedit, spellExit;
     // The shell's own
     bind::Routine gOpenFiles, globalHot2, mouseAsk, ckzul, qvmain, about, editDemo, about2;
     uint16_t mouseIdle, mouseExit, bailout;   // the idle and exit procedures, the transfer target

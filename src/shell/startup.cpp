@@ -94,8 +94,7 @@ void Shell::editdem() {
         rt().stop(problem);
 
     detectEnvironment();
-    rt().keys().remap(rt::key::Tab, rt::key::Down);
-    rt().keys().remap(rt::key::ShiftTab, rt::key::Up);
+    remapTabs();
     Calls& c = calls();
     rt().setExitProcedure(c.mouseExit);
     mouseReset();
@@ -124,8 +123,18 @@ void Shell::mouseAsk() {
     c.mouseHide();
 }
 
+void Shell::remapTabs() {
+    rt().keys().remap(rt::key::Tab, rt::key::Down);
+    rt().keys().remap(rt::key::ShiftTab, rt::key::Up);
+}
+
+// The program's end, whichever way it came: the mouse library, the user
+// exit and the floating pointer shut down, and the spell engine stopped,
+// since a screen left by an abandon path may have started it (its stop
+// does nothing when it is not running).
 void Shell::mouseExit() {
     Calls& c = calls();
+    c.spellExit();
     c.mouseExit2();
     c.qvExit();
     c.zulMouseOff();
