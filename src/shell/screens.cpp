@@ -27,7 +27,7 @@ rt::ScreenDecl mainScreenDecl(ProgramGlobals& g) {
                {11, 12, 6, 58, FrameStyle::Single, {}},
                {18, 2, 1, 78, FrameStyle::Single, {}}};
     d.texts = {
-        {2, 4, "This demo shows the memo editor two ways: on a screen of its own, and", {}},
+        {2, 4, "This demo shows the memo editor on a screen of its own and in a form.", {}},
         {3, 4, "To select Full screen or Window mode simply click or use arrow keys to", {}},
         {4, 4, "select choice.  Window mode will work in any application in a standard", {}},
         {5, 4, "form: the editor runs inside the memo field of a record.  Press F1 or", {}},
