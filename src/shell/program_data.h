@@ -23,7 +23,7 @@ inline constexpr const char* kProgramFolder = "C:\\VELDEMO\\";
 inline constexpr const char* kProgramFolderHost = "VELDEMO";
 
 // The demo's help file, as DOS names it.
-inline constexpr const char* kHelpFileName = "C:\\VELDEMO\\VELDEMO.HLP";
+inline constexpr char kHelpFileName[] = "C:\\VELDEMO\\VELDEMO.HLP";
 
 // A file the program ships and the name it has in the folder.
 struct ShippedFile {

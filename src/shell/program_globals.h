@@ -10,6 +10,7 @@
 #include "mouse/colour_table.h"
 #include "mouse/key_names.h"
 #include "mouse/mouse_group.h"
+#include "shell/program_data.h"
 #include "shell/shell_globals.h"
 #include "winclip/register_block.h"
 
@@ -19,7 +20,7 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     using Group::Group;
     // The application's help file name; a procedure that switches to a
     // help file of its own sets this one back when it finishes.
-    bind::Str<36> HELPFILE{this, "C:\\VELDEMO\\VELDEMO.HLP"};
+    bind::Str<36> HELPFILE{this, kHelpFileName};
     // The message line of the current form.
     bind::Str<30> FORMMSG{this};
     // The mouse control group, shared with the mouse library.
