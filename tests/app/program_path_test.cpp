@@ -3,6 +3,8 @@
 // Ctrl-Esc on it ends the program normally.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "run_binary.h"
 
 namespace {
@@ -18,6 +20,7 @@ TEST(ProgramPath, TheDemoMenuComesUpAndCtrlEscEndsTheProgram) {
                                       "expect 20 9 \"Full Screen Editor Mode\"\nkey Ctrl-Esc\nexpect-exit 0\n"),
                             "--data-dir", dataDir});
     EXPECT_EQ(o.status, 0) << o.out << o.err;
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace
