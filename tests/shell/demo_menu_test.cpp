@@ -26,6 +26,8 @@ TEST(DemoMenu, KeysHotLettersAndClicksReachEveryChoice) {
                                                  "key Ctrl-Esc\nexpect-exit 0\n"},
         {"a click on Windows", menu + "click 23 25\nexpect 1 3 \"WINDOWS\"\nexpect 3 3 \"Running in a DOS Box\"\n"},
         {"a click on Support", menu + "click 23 40\nexpect 1 3 \"SUPPORT\"\nexpect 3 3 \"Support\"\n"},
+        {"Support by its hot letter", menu + "hold Alt\nkey s\nrelease Alt\nexpect 1 3 \"SUPPORT\"\n"},
+        {"Quit by its hot letter", menu + "hold Alt\nkey q\nrelease Alt\nexpect-exit 0\n"},
         {"F1 opens the demo's help", menu + "key F1\nexpect 4 9 \"This demo shows the memo editor two ways\"\n"},
         {"item 2 from the keyboard", menu + "key Down Down Right Enter\nexpect 1 3 \"ABOUT VORPEX ED\"\n"
                                             "expect 3 3 \"The Editor in Windowed Mode\"\n"},
