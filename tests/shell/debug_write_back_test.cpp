@@ -59,3 +59,20 @@ TEST(DebugWriteBack, OnlyADebugRunStoresTheEditedTextAndOnlyInTheUsersCopy) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+TEST(DebugWriteBack, AltXQuitsOnlyInDebugMode) {
+    const std::string menu = "expect 20 9 \"Full Screen Editor Mode\"\n";
+    DemoDir debug;
+    debug.touch("DEBUG");
+    Outcome o = runDemo(debug, menu + "hold Alt\nkey x\nexpect-exit 0\n");
+    EXPECT_EQ(o.status, 0) << o.out << o.err << o.lastError;
+    DemoDir plain;
+    o = runDemo(plain, menu + "hold Alt\nkey x\nrelease Alt\n" + menu + "key Ctrl-Esc\nexpect-exit 0\n");
+    EXPECT_EQ(o.status, 0) << o.out << o.err << o.lastError;
+}
+
+}  // namespace
+}  // namespace shelltest
