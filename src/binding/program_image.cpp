@@ -14,7 +14,9 @@ namespace {
 
 // Bytes a parameter takes in its module's data area.
 uint16_t paramStorage(const ParamDecl& p) {
-    if (p.array) return 8;       // the array's far address, element size and count
+    // The array's far address, element size and count; an untyped
+    // parameter may be given an array too.
+    if (p.array || (p.byAddress && p.anyKind)) return 8;
     if (p.byAddress) return 4;   // the bound variable's far address (a structure's id)
     if (isNumeric(p.kind)) return sizeOf(p.kind);
     return std::max<uint16_t>(p.length, 1);

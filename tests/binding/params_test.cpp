@@ -54,6 +54,11 @@ struct ParamsFixture : testing::BindingFixture {
         code.procedure("ANY", {anyKind()}, [this](Activation& a) {
             log.push_back(std::string(kindName(a.ref(1).kind)) + " " + a.get(1).asString());
         });
+        // ANYTHEN(x, n): an untyped parameter followed by a value one, whose
+        // copy lies right after the first one's storage.
+        code.procedure("ANYTHEN", {anyKind(), byValue(Kind::Short)}, [this](Activation& a) {
+            log.push_back(std::string(kindName(a.ref(1).kind)) + " then " + std::to_string(a.get(2).asInteger()));
+        });
         code.procedure("TYPED", {byAddress(Kind::String), byAddress(Kind::Short)}, [this](Activation& a) {
             log.push_back("[" + a.str(1).clipped() + "]");
             a.shortInt(2) = 9;
@@ -80,6 +85,7 @@ struct ParamsFixture : testing::BindingFixture {
                      {{"LINES", RoutineKind::Procedure, {}},
                       {"COUNTS", RoutineKind::Procedure, {}},
                       {"ANY", RoutineKind::Procedure, {}},
+                      {"ANYTHEN", RoutineKind::Procedure, {}},
                       {"TYPED", RoutineKind::Procedure, {}},
                       {"FILE", RoutineKind::Procedure, {}},
                       {"COUNTER", RoutineKind::Procedure, {}},
@@ -134,9 +140,12 @@ TEST_F(ParamsFixture, AnArrayParameterTakesOnlyAnArrayOfItsKind) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf([&] { b.call(c.routine, {c.arg}); }), c.error) << c.what;
-    // An untyped parameter takes an array as the whole of its bytes.
+    // An untyped parameter takes an array as the whole of its bytes, and
+    // the array's bounds stay in the parameter's own storage.
     b.call("ANY", {argOf(v.LINES)});
     EXPECT_EQ(log.back(), "GROUP line    line    line    ");
+    b.call("ANYTHEN", {argOf(v.COUNTS), argOf(1234)});
+    EXPECT_EQ(log.back(), "GROUP then 1234");
 }
 
 TEST_F(ParamsFixture, AConstantByAddressToAnUntypedParameterKeepsItsKind) {
