@@ -434,8 +434,8 @@ TEST_F(FrameworkTest, HotLettersAreColouredAndGivenTheirColourBack) {
         hilight(none, none, "");
         attrs("empty spec");
     });
-    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1E 1E 1E\nempty spec 1A 1E 1E\n")
-        << "the restore gives every letter the colour of the last one read";
+    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1A 1E 1E\nempty spec 1A 1E 1E\n")
+        << "the restore gives every letter the colour it had before";
 }
 
 TEST_F(FrameworkTest, TheChosenItemIsNamedAndKeptMarked) {
