@@ -110,5 +110,30 @@ TEST_F(RealLibraryTest, HotLettersKeepTheirColourBesideTheLibrarysPaintingOfTheH
         << "the letter under the library's highlight gets its own colour back, not the others'";
 }
 
+TEST_F(RealLibraryTest, AClickOnAToggleFlipsTheCheckBoxOrChoosesTheRadioLabel) {
+    // MENUHOT on FORM: the check box for field 4 at (8, 12), the radio
+    // group's second label for field 5 at (9, 18).
+    const std::string log = passes("click 8 12\nclick 8 12\nclick 9 18", [](TestProgram& p) {
+        p.call().openScreen(p.form, 0, p.g().MENUHOT);
+        p.rt().screen().write(9, 12, "Lo", 0x1F);   // the labels, beside field 4 at (9, 20)
+        p.rt().screen().write(9, 18, "Hi", 0x1F);
+        const bind::Arg list = bind::Arg::var(p.g().MENUHOT.ref());
+        p.call().initToggle(p.g().MENUHOT);
+        p.g().CHECK = " ";
+        p.call().assignMenu(4, p.g().CHECK);
+        for (int pass = 1; pass <= 4; ++pass) {
+            p.rt().binder().call("SETCLMGROUP", {list, bind::Arg::value(int64_t(5)), bind::Arg::value(int64_t(10))});
+            p.mg().HOTKIND = 0;
+            p.call().acceptTest(p.g().JUMP);
+            p.call().assignMenu(4, p.g().CHECK);
+            p.call().assignMenu(5, p.g().CHOSEN);
+            if (p.mg().KEY != 3) continue;   // the field loop ended by another way than a click
+            p.note("kind " + std::to_string(p.mg().HOTKIND) + " check [" + p.g().CHECK.str() + "] radio [" +
+                   p.g().CHOSEN.clipped() + "]");
+        }
+    });
+    EXPECT_EQ(log, "kind 4 check [X] radio []\nkind 4 check [ ] radio []\nkind 5 check [ ] radio [Hi]\n");
+}
+
 }  // namespace
 }  // namespace fwtest
