@@ -58,8 +58,6 @@ namespace {
 
 constexpr int kLocatorField = 1, kListField = 2, kFirstLine = 3, kRelatedField = 8;
 constexpr const char* kNameKey = "EX:KNAME";
-// The Tag button's key: TAG in the key-name table types Ctrl-T.
-constexpr int kTagKey = 20;
 
 // The records an empty file is given when the user asks to add.
 const std::pair<const char*, const char*> kFirstRecords[] = {
@@ -172,7 +170,6 @@ void ExampleProgram::Screen::down() {
 
 void ExampleProgram::Screen::tag() {
     file_->getRecord(selected_);
-    mg().KEY = ' ';   // the Tag button tags as Space does
     qvagKey_(file_, g_.CHANGED, g_.TAG, g_.TAG.RECNO);
 }
 
@@ -207,12 +204,11 @@ void ExampleProgram::Screen::run(const std::string& startAt) {
         loop.select(kListField);
         loop.alert(33, 254);   // characters search; Space tags
         loop.alert(' ');
-        loop.alert(kTagKey);
         loop.alert(key::Backspace);
         const int64_t result = acceptTest_(g_.JUMP, 1);
         if (result == 1) return;
         const int k = mg().KEY;
-        if (k == ' ' || k == kTagKey) {
+        if (k == ' ' || k == key::NamedKey) {   // Space, or Ctrl-T named by the Tag button
             tag();
         } else if (k == key::Down) {
             down();
