@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "frontend/headless/headless_frontend.h"
-#include "example_list.h"
 #include "test_program.h"
 
 namespace fwtest {

@@ -166,7 +166,7 @@ void TestProgram::declare() {
     pop.fields = {FieldDecl::entry(3, 3, "@S10", g().F3.ref())};
     popup = s.declareScreen(pop);
 
-    // The example list (example_list.cpp): rows 4-13, columns 20-59.
+    // A list screen for the browse procedures: rows 4-13, columns 20-59.
     rt::ScreenDecl l;
     l.row = 4, l.col = 20, l.height = 10, l.width = 40, l.attr = 0x1F;
     l.boxes = {{1, 1, 10, 40, rt::FrameStyle::Single, {}}};
@@ -209,8 +209,8 @@ std::string TestProgram::records() {
     return s;
 }
 
-Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
-                    std::optional<vpc::CivilTime> clock, MouseLibrary library) {
+Outcome runOnPc(const std::string& dir, std::string_view script, const std::function<rt::RunResult(vpc::Pc&)>& program,
+                std::optional<vpc::CivilTime> clock) {
     Outcome o;
     headless::ParseResult parsed = headless::parseScript(script);
     if (!parsed.errors.empty()) {
@@ -229,9 +229,8 @@ Outcome runScenario(const std::string& dir, std::string_view script, TestProgram
     o.status = fe.run(
         [&] {
             pc = std::make_unique<vpc::Pc>(fe, settings);
-            TestProgram program(*pc, scenario, o.log, library);
-            rt::RunResult r = program.run();
-            if (r.runTimeError) throw EndedAtRunTimeError("ended at a run-time error: " + program.lastError());
+            rt::RunResult r = program(*pc);
+            if (r.runTimeError) throw EndedAtRunTimeError("ended at a run-time error: " + r.message);
             return r.exitCode;
         },
         [&] {
@@ -239,6 +238,22 @@ Outcome runScenario(const std::string& dir, std::string_view script, TestProgram
         });
     o.out = out.str();
     o.err = err.str();
+    return o;
+}
+
+Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
+                    std::optional<vpc::CivilTime> clock, MouseLibrary library) {
+    std::vector<std::string> log;
+    Outcome o = runOnPc(
+        dir, script,
+        [&](vpc::Pc& pc) {
+            TestProgram program(pc, scenario, log, library);
+            rt::RunResult r = program.run();
+            if (r.runTimeError) r.message = program.lastError();
+            return r;
+        },
+        clock);
+    o.log = std::move(log);
     return o;
 }
 

@@ -66,7 +66,7 @@ struct TestGlobals : bind::Group<TestGlobals> {
     // and a radio group of two labels for field 5.
     bind::Str<36> MENUHOT{this, "\x02\x03\x03\x01\x01\x04\x02\x0C\x03\x02\x01\x04\x02\x15\x03\x03\x01\x04"
                                 "\x04\x03\x04\x01\x01\x03\x05\x03\x05\x01\x01\x04\x05\x09\x05\x02\x01\x04"};
-    bind::Array<bind::Str<36>, 5> LINES{this};   // the example list's lines
+    bind::Array<bind::Str<36>, 5> LINES{this};   // the list screen's lines
     bind::Str<30> RELATED{this};
     mouse::KeyNames KEYNAMES{this};
     bind::Str<4> RESULTS{this};
@@ -145,6 +145,9 @@ struct Outcome {
     std::string out, err;
     std::vector<std::string> log;
 };
+// Runs any program on a new PC driven by a headless script.
+Outcome runOnPc(const std::string& dir, std::string_view script, const std::function<rt::RunResult(vpc::Pc&)>& program,
+                std::optional<vpc::CivilTime> clock = {});
 Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
                     std::optional<vpc::CivilTime> clock = {}, MouseLibrary library = MouseLibrary::Doubles);
 
