@@ -82,13 +82,16 @@ TEST_F(RealLibraryTest, OpenScreenHasTheLibraryDrawTheFrameAndTheShadow) {
         auto cell = [&](int row, int col) {
             return hex(s.cell(row, col).ch) + "/" + hex(s.cell(row, col).attr);
         };
+        p.mg().MARKCOLOUR = 9;
         p.call().openScreen(p.popup, 3, p.g().HOTLIST);
+        p.note("marked " + std::to_string(p.g().COLOURS.RECORD[2].MARKED));
         // Corners, the right shadow's column and the bottom shadow's row.
         p.note("frame " + cell(10, 30) + " " + cell(10, 48) + " " + cell(13, 30));
         p.note("shadow " + cell(11, 49) + " " + cell(14, 40));
     });
-    EXPECT_EQ(log, "frame DB/4F DB/4F DB/4F\nshadow DB/40 DF/40\n")
-        << "the frame one column and one row inside the shadows, in the corner's colour";
+    EXPECT_EQ(log, "marked 9\nframe DB/4F DB/4F DB/4F\nshadow DB/40 DF/40\n")
+        << "the marked-row colour in the colour display's record (the library reads it there); the frame one "
+           "column and one row inside the shadows, in the corner's colour";
 }
 
 TEST_F(RealLibraryTest, HotLettersKeepTheirColourBesideTheLibrarysPaintingOfTheHotList) {
