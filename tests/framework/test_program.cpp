@@ -50,7 +50,17 @@ TestProgram::TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string
     declare();
 }
 
-TestProgram::~TestProgram() = default;
+TestProgram::~TestProgram() {
+    // A run the frontend cut short leaves the real library's vector hooks
+    // in; take them out while the library is there, since the framework
+    // gives its tag tables' memory back through DOS when the code goes.
+    if (library_ != MouseLibrary::Real) return;
+    try {
+        host_.binder().call("MOUSEEXIT2", {});
+    } catch (...) {
+        // The machine is going away with the program.
+    }
+}
 
 void TestProgram::stuff(uint16_t word) {
     vpc::Regs r;
