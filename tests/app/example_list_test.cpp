@@ -2,7 +2,8 @@
 // headless, a script adds the sample records to a missing NAMES.DAT,
 // tags with Space and with a click on the Tag button, jumps by type-ahead,
 // shows a related record and leaves by the Exit button; in a tmux pane,
-// the same screen answers the keyboard and gives the terminal back
+// the same screen answers the keyboard and gives the terminal back; a
+// damaged data file is reported and left alone
 // (skipped where tmux is not installed).  Each run has a directory of its
 // own, since the data file lies in the current directory.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/run_binary.h"
 #include "app/tmux_pane.h"
@@ -75,6 +78,17 @@ TEST_F(ExampleListTest, EscOnTheEmptyTableLeavesWithoutAddingRecords) {
         {"--example-list", "--headless",
          apptest::writeTemp("empty.script", "expect 9 30 \"This table is empty.\"\nkey Esc\nexpect-exit 0\n")});
     EXPECT_EQ(o.status, 0) << o.err << o.out;
+}
+
+TEST_F(ExampleListTest, ADamagedDataFileIsReportedAndLeftAsItWas) {
+    const std::string junk(3000, '\x5A');
+    std::ofstream(dir / "NAMES.DAT", std::ios::binary) << junk;
+    apptest::Outcome o = apptest::runEditdem(
+        {"--example-list", "--headless",
+         apptest::writeTemp("damaged.script", "expect 12 28 \"Invalid Data File in NAMES\"\nkey Enter\nexpect-exit 0\n")});
+    EXPECT_EQ(o.status, 0) << o.err << o.out;
+    std::ifstream in(dir / "NAMES.DAT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
 }
 
 std::string quoted(const std::string& s) {
