@@ -1,6 +1,6 @@
 // The framework's procedures with the real ML2.BIN bound in the test
 // program: pseudo-commands typed through KEYSTUFF2, EXEC and the key-name
-// table, a pop-up's frame and shadow drawn by SHADOW, menus' hot letters
+// table, a pop-up's frame and shadow drawn by SHADOW, its Ok button clicked, menus' hot letters
 // beside the library's painting of the hot list, toggles flipped by a
 // click CHECKBUTTON turns into a keystroke, and the example list driven
 // with the keyboard and the mouse through the library's hooks.
@@ -92,6 +92,21 @@ TEST_F(RealLibraryTest, OpenScreenHasTheLibraryDrawTheFrameAndTheShadow) {
     EXPECT_EQ(log, "marked 9\nframe DB/4F DB/4F DB/4F\nshadow DB/40 DF/40\n")
         << "the marked-row colour in the colour display's record (the library reads it there); the frame one "
            "column and one row inside the shadows, in the corner's colour";
+}
+
+TEST_F(RealLibraryTest, AClickOnTheOkButtonEndsTheForm) {
+    // POPUP with shadows and the Ok button: the button on row 11, columns 35-42.
+    const std::string log = passes("click 11 38", [](TestProgram& p) {
+        p.call().openScreen(p.popup, 0x43, p.g().HOTLIST);
+        // The screen procedure hands the window's hot list to the library.
+        p.rt().binder().call("SETCLMGROUP", {bind::Arg::var(p.g().HOTLIST.ref()), bind::Arg::value(int64_t(10)),
+                                             bind::Arg::value(int64_t(30))});
+        p.note("[" + p.textAt(11, 35, 8) + "]");
+        const int64_t r = p.call().acceptTest(p.g().JUMP, 1);
+        p.note("r" + std::to_string(r) + " k" + std::to_string(p.mg().KEY) + " x" + std::to_string(p.fwg().EXITSTATE) + " [" + p.mg().HOTNAME.clipped() + "][" + p.mg().HOTWORD.clipped() + "]");
+    });
+    EXPECT_EQ(log, "[   Ok   ]\nr1 k280 x0 [   Ok][OK]\n")
+        << "the button's name types Ctrl-Enter through the key-name table, and OK ends the form";
 }
 
 TEST_F(RealLibraryTest, HotLettersKeepTheirColourBesideTheLibrarysPaintingOfTheHotList) {
