@@ -151,8 +151,9 @@ int run(int argc, char** argv) {
         std::printf("editdem %s\n", kVersion);
         return 0;
     }
-    // Until the demo program lands, the window shows the key test.
-    if (o.window) o.keytest = true;
+    // Until the demo program lands, the window shows the key test (or the
+    // example list when asked for).
+    if (o.window && !o.exampleList) o.keytest = true;
     o.settings.startDir = currentDirectory();
     if (o.headlessScript) return runHeadless(o, *o.headlessScript);
     if (o.window) return runWindow(o);
