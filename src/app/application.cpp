@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/keytest.h"
+#include "framework/example/example_list.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/script_file.h"
 #include "frontend/terminal/terminal_frontend.h"
@@ -33,10 +34,16 @@ struct ProgramStopped : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What runs on the PC: the key test when asked for, else the program
-// from its main procedure.
+// What runs on the PC: the key test or the example list when asked for,
+// else the program from its main procedure.
 int runProgram(vpc::Pc& pc, const Options& o) {
     if (o.keytest) return runKeytest(pc.machine());
+    if (o.exampleList) {
+        framework::example::ExampleProgram example(pc, "");
+        rt::RunResult r = example.run();
+        if (r.runTimeError) throw ProgramStopped(r.message);
+        return r.exitCode;
+    }
     shell::Program program(pc);
     rt::RunResult r = program.run();
     if (r.runTimeError) throw ProgramStopped(r.message);

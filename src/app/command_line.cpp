@@ -64,6 +64,9 @@ struct OptionDef {
 constexpr OptionDef kOptions[] = {
     {"--keytest", nullptr, [](Options& o, const std::string&) -> Error { o.keytest = true; return std::nullopt; },
      "show what the terminal sends: keystroke words, shift flags, mouse (Esc twice leaves)"},
+    {"--example-list", nullptr,
+     [](Options& o, const std::string&) -> Error { o.exampleList = true; return std::nullopt; },
+     "run the example data-entry screen: a list of NAMES.DAT in this directory (Esc leaves)"},
     {"--window", nullptr, [](Options& o, const std::string&) -> Error { o.window = true; return std::nullopt; },
      "show the PC's VGA screen in a desktop window: real keys, the mouse in pixels, the speaker"},
     {"--headless", "SCRIPT",

@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool keytest = false;
+    bool exampleList = false;                    // the framework's example list screen
     bool window = false;                         // show the PC in a desktop window
     std::optional<std::string> headlessScript;   // run headless on this script
     // The DOS-box services of INT 2Fh as the command line asks; unset: the

@@ -17,6 +17,7 @@
 #include "binding/code.h"
 #include "binding/views.h"
 #include "framework/framework_globals.h"
+#include "mouse/key_names.h"
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 
@@ -32,7 +33,9 @@ struct GlobalViews {
     std::optional<bind::Long> minMemory;       // MINMEMORY
     std::optional<bind::Byte> zulWanted;       // ZULWANTED
     std::optional<bind::StrRef> zulGlyphs;     // ZULGLYPHS
-    std::optional<bind::StrRef> keyNames;      // KEYNAMES, searched as one text
+    // KEYNAMES, the table handed to MOUSERESET: a pseudo-command naming
+    // one of its keys types that key.
+    std::optional<mouse::KeyNames> keyNames;
     // The marked-row colour byte of the colour table's colour-display record.
     std::optional<bind::Byte> markedRowColour;
 };

@@ -2,6 +2,9 @@
 // (HILIGHTMENU), the chosen item's text in HOTNAME (PERSISTMENU), the
 // chosen menu-bar item kept marked (REHILIGHT), and the check boxes and
 // radio groups a hot list declares (INITTOGGLE, ASSIGNMENU).
+#include <optional>
+#include <vector>
+
 #include "framework/framework_core.h"
 #include "framework/hot_list.h"
 #include "runtime/key_codes.h"
@@ -34,9 +37,13 @@ private:
 
     std::shared_ptr<Framework> fw_;
     // HILIGHTMENU's state: the spec (whole pairs), the window's corner,
-    // the foreground last seen under a hot letter.
+    // the foreground last seen under each hot letter (in spec order) and
+    // under any of them.  Each letter gets its own colour back: a letter
+    // under a selection bar has another background than the rest, and
+    // one foreground for all could match it and hide the letter.
     std::string spec_;
     int cornerRow_ = 0, cornerCol_ = 0;
+    std::vector<std::optional<uint8_t>> foregrounds_;
     uint8_t lastForeground_ = 0x07;
 };
 
@@ -44,7 +51,7 @@ template <class F>
 void Menus::forEachLetter(F f) {
     for (size_t i = 0; i + 1 < spec_.size(); i += 2) {
         const int row = cornerRow_ + uint8_t(spec_[i]), col = cornerCol_ + uint8_t(spec_[i + 1]);
-        if (row >= 1 && row <= rt::TextScreen::kRows && col >= 1 && col <= rt::TextScreen::kCols) f(row, col);
+        if (row >= 1 && row <= rt::TextScreen::kRows && col >= 1 && col <= rt::TextScreen::kCols) f(i / 2, row, col);
     }
 }
 
@@ -56,6 +63,7 @@ void Menus::hilight(Activation& a) {
         // Only a pair blank in both bytes is padding: column 32 is a real column.
         while (spec.size() >= 2 && spec[spec.size() - 2] == kBlank && spec.back() == kBlank) spec.resize(spec.size() - 2);
         spec_ = spec;
+        foregrounds_.assign(spec_.size() / 2, std::nullopt);
         if (a.passed(2)) {
             const std::optional<rt::Rect> r = fw_->stack().screenRect(fw_->rt().structures().screen(a, 2).id());
             if (r) cornerRow_ = r->row - 1, cornerCol_ = r->col - 1;
@@ -64,17 +72,20 @@ void Menus::hilight(Activation& a) {
     }
     const uint8_t hot = uint8_t(fw_->g().mouse.MENUHOTFG & 0x0F);
     if (!a.passed(3)) {
-        forEachLetter([&](int row, int col) {
+        forEachLetter([&](size_t letter, int row, int col) {
             rt::Cell c = screen.cell(row, col);
             // The hot colour itself is never the colour to give back.
-            if ((c.attr & 0x0F) != hot) lastForeground_ = uint8_t(c.attr & 0x0F);
+            if ((c.attr & 0x0F) != hot) foregrounds_[letter] = lastForeground_ = uint8_t(c.attr & 0x0F);
             c.attr = uint8_t((c.attr & 0xF0) | hot);
             screen.put(row, col, c);
         });
     } else {
-        forEachLetter([&](int row, int col) {
+        forEachLetter([&](size_t letter, int row, int col) {
             rt::Cell c = screen.cell(row, col);
-            c.attr = uint8_t((c.attr & 0xF0) | lastForeground_);
+            // A letter never seen in another colour than the hot one gets
+            // the last one seen under any letter.
+            const uint8_t fg = foregrounds_[letter].value_or(lastForeground_);
+            c.attr = uint8_t((c.attr & 0xF0) | fg);
             screen.put(row, col, c);
         });
     }

@@ -52,6 +52,14 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
+// The command after its "_" names a key of the program's key-name table,
+// looked up as the library looks it up.
+bool namesKey(const vpc::Memory& m, const GlobalViews& g, const std::string& command) {
+    if (!g.keyNames) return false;
+    const bind::VarRef table = g.keyNames->ref();
+    return mouse::lookupKeyName(m, mouse::KeyNameTable{table.addr, table.size}, command.substr(1)).has_value();
+}
+
 void ProgramControl::pseudoCommand(const std::string& command) {
     GlobalViews g = fw_->g();
     Library& lib = fw_->lib();
@@ -63,7 +71,7 @@ void ProgramControl::pseudoCommand(const std::string& command) {
         // A keystroke word; anything past 16 bits names no key.
         if (word.size() <= 5 && std::stol(word) <= 0xFFFF) lib.keyStuff(int16_t(uint16_t(std::stol(word))));
         else lib.chirp();
-    } else if (g.keyNames && !word.empty() && g.keyNames->str().find(word) != std::string::npos) {
+    } else if (namesKey(fw_->rt().memory(), g, command)) {
         lib.keyStuff2(command);
     } else {
         lib.exec(word);

@@ -31,10 +31,7 @@ bind::Code programCode(Program& program) {
     framework::registerCode(code, framework::Context{program.host(), [&program] {
                                 ProgramGlobals& g = program.globals();
                                 return framework::GlobalViews{g.MOUSEGROUP, g.FRAMEWORK, g.FORMMSG, g.SHELL.MINMEMORY,
-                                                              g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS,
-                                                              bind::StrRef(program.host().pc().memory(),
-                                                                           g.KEYNAMES.ref().addr,
-                                                                           uint16_t(g.KEYNAMES.ref().size)),
+                                                              g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, g.KEYNAMES,
                                                               g.COLOURS.RECORD[2].MARKED};
                             }, [shell] { shell->mouseReset(); }, {}});
     editor::registerCode(code, program.host(), [&program] {

@@ -12,7 +12,7 @@
 #include "framework/date_entry.h"
 #include "frontend/headless/headless_frontend.h"
 #include "runtime/calendar.h"
-#include "example_list.h"
+#include "framework/example/example_list.h"
 #include "test_program.h"
 
 namespace fwtest {
@@ -434,8 +434,8 @@ TEST_F(FrameworkTest, HotLettersAreColouredAndGivenTheirColourBack) {
         hilight(none, none, "");
         attrs("empty spec");
     });
-    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1E 1E 1E\nempty spec 1A 1E 1E\n")
-        << "the restore gives every letter the colour of the last one read";
+    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1A 1E 1E\nempty spec 1A 1E 1E\n")
+        << "the restore gives every letter the colour it had before";
 }
 
 TEST_F(FrameworkTest, TheChosenItemIsNamedAndKeptMarked) {
@@ -672,7 +672,8 @@ TEST_F(FrameworkTest, AClickInTheTagColumnOrAShiftKeyTypesCtrlF4) {
 }
 
 TEST_F(FrameworkTest, ExampleListAddsToAnEmptyFileOpensAtARecordJumpsTagsAndLooksUp) {
-    Outcome o = runScenario(dir.string(), R"s(
+    // The example program opened at SMITH, through the real mouse library.
+    Outcome o = runOnPc(dir.string(), R"s(
 expect 9 30 "This table is empty."
 key Ins
 expect 5 22 "Find:"
@@ -695,15 +696,16 @@ wait 1
 expect 7 22 "  ADAMS"
 key Enter
 expect 12 22 "Related: SMITH"
-key Esc
+click 13 30
+expect 7 22 "  SMALL"
+type "A"
+wait 1
+expect 7 22 "√ ADAMS"
+click 13 45
 expect-exit 0
 )s",
-                            [](TestProgram& p) {
-                                exampleList(p, "SMITH");
-                                p.note("left");
-                            });
+                        [](vpc::Pc& pc) { return framework::example::ExampleProgram(pc, "SMITH").run(); });
     EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
-    EXPECT_EQ(o.log.back(), "left");
 }
 
 // ---- program control ----

@@ -9,6 +9,7 @@
 #include "framework/framework.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/script.h"
+#include "mouse/ml2_register.h"
 #include "shell/procedure_table.h"
 
 namespace fwtest {
@@ -19,6 +20,7 @@ bind::Table table() {
     bind::Table t = shell::procedureTable();
     bind::TableModule m{"FWTEST.PRC", false, {}};
     m.routines.push_back({"FWMAIN", bind::layout::RoutineKind::Procedure, {}});
+    m.routines.push_back({"FWIDLE", bind::layout::RoutineKind::Procedure, {}});
     t.push_back(std::move(m));
     return t;
 }
@@ -40,15 +42,25 @@ Calls::Calls(bind::Binder& b)
       initToggle(b, "INITTOGGLE"), assignMenu(b, "ASSIGNMENU"), initLocator(b, "INITLOCATOR"), lookup(b, "LOOKUP"),
       qvagButton(b, "QVAGBUTTON"), qvagCheck(b, "QVAGCHECK"), tagMark(b, "QVAGGED") {}
 
-TestProgram::TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string>& log)
-    : host_(pc), scenario_(std::move(scenario)), log_(log) {
+TestProgram::TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string>& log, MouseLibrary library)
+    : host_(pc), scenario_(std::move(scenario)), log_(log), library_(library) {
     host_.build(table(), code(), bind::layoutOf<TestGlobals>());
     globals_.emplace(host_.globals<TestGlobals>());
     calls_ = std::make_unique<Calls>(host_.binder());
     declare();
 }
 
-TestProgram::~TestProgram() = default;
+TestProgram::~TestProgram() {
+    // A run the frontend cut short leaves the real library's vector hooks
+    // in; take them out while the library is there, since the framework
+    // gives its tag tables' memory back through DOS when the code goes.
+    if (library_ != MouseLibrary::Real) return;
+    try {
+        host_.binder().call("MOUSEEXIT2", {});
+    } catch (...) {
+        // The machine is going away with the program.
+    }
+}
 
 void TestProgram::stuff(uint16_t word) {
     vpc::Regs r;
@@ -63,17 +75,55 @@ std::string TestProgram::textAt(int row, int col, int width) {
     return s;
 }
 
+void TestProgram::mouseReset() {
+    bind::Binder& b = host_.binder();
+    auto var = [](const bind::VarRef& v) { return bind::Arg::var(v); };
+    shell::ProgramGlobals& p = g().PROGRAM;
+    b.call("MOUSERESET", {var(p.MOUSEGROUP.ref()), var(g().KEYNAMES.ref()), var(g().RESULTS.ref()),
+                          var(p.FORMMSG.ref()), var(g().COLOURS.ref())});
+}
+
 bind::Code TestProgram::code() {
     bind::Code code;
+    const bool real = library_ == MouseLibrary::Real;
+    std::function<void()> reset = [this] { note("MOUSERESET"); };
+    if (real) reset = [this] { mouseReset(); };
     framework::registerCode(code, framework::Context{host_, [this] {
                                 shell::ProgramGlobals& p = g().PROGRAM;
+                                // The colour display's record is the second.
                                 return framework::GlobalViews{p.MOUSEGROUP, p.FRAMEWORK, p.FORMMSG, {}, g().ZULWANTED,
-                                                              g().ZULGLYPHS, g().KEYNAMES, {}};
-                            }, [this] { note("MOUSERESET"); }, {{"TRUE", {"true"}}}});
-    code.procedure("FWMAIN", {}, [this](bind::Activation&) { scenario_(*this); });
+                                                              g().ZULGLYPHS, g().KEYNAMES,
+                                                              g().COLOURS.RECORD[2].MARKED};
+                            }, reset, {{"TRUE", {"true"}}}});
+    code.procedure("FWMAIN", {}, [this, real](bind::Activation&) {
+        if (real) {
+            mouseReset();
+            host_.binder().call("MOUSESHOW", {});
+            rt().setIdleProcedure(host_.binder().reference("FWIDLE"), 0);
+        }
+        scenario_(*this);
+    });
+    // The program's idle turn: the library's hooks back in, and one mouse
+    // event made a keystroke.
+    code.procedure("FWIDLE", {}, [this](bind::Activation&) {
+        host_.binder().call("MOUSESHOW", {});
+        host_.binder().call("CHECKBUTTON", {});
+    });
     code.procedure("G_OPENFILES", {}, [this](bind::Activation&) { note("G_OPENFILES"); });
     code.procedure("MOUSEASK", {}, [this](bind::Activation&) { rt().keys().waitKey(); });
-    // The mouse library's doubles.
+    if (real) mouse::registerMl2(code);
+    else registerDoubles(code);
+    code.extension("ZULMOUSE.BIN")
+        .function("ZULMOUSE_ON",
+                  [this](bind::ExtensionCall& c) {
+                      note("ZULMOUSE_ON " + c.str(1).clipped());
+                      c.returnShort(1);
+                  })
+        .procedure("ZULMOUSE_OFF", [this](bind::ExtensionCall&) { note("ZULMOUSE_OFF"); });
+    return code;
+}
+
+void TestProgram::registerDoubles(bind::Code& code) {
     auto plain = [this](const char* name) {
         return [this, name](bind::ExtensionCall&) { note(name); };
     };
@@ -101,14 +151,6 @@ bind::Code TestProgram::code() {
             for (int i = 1; i <= 5; ++i) line += " " + std::to_string(c.shortInt(i));
             note(line);
         });
-    code.extension("ZULMOUSE.BIN")
-        .function("ZULMOUSE_ON",
-                  [this](bind::ExtensionCall& c) {
-                      note("ZULMOUSE_ON " + c.str(1).clipped());
-                      c.returnShort(1);
-                  })
-        .procedure("ZULMOUSE_OFF", plain("ZULMOUSE_OFF"));
-    return code;
 }
 
 void TestProgram::declare() {
@@ -128,7 +170,13 @@ void TestProgram::declare() {
     m.fields = {FieldDecl::pause(2, 38), FieldDecl::menu({{2, 3, "Open"}, {2, 12, "Save"}, {2, 21, "Quit"}})};
     menu = s.declareScreen(m);
 
-    // The example list (example_list.cpp): rows 4-13, columns 20-59.
+    rt::ScreenDecl pop;
+    pop.row = 10, pop.col = 30, pop.height = 5, pop.width = 20, pop.attr = 0x4F;
+    pop.texts = {{1, 1, "*", {}}};
+    pop.fields = {FieldDecl::entry(3, 3, "@S10", g().F3.ref())};
+    popup = s.declareScreen(pop);
+
+    // A list screen for the browse procedures: rows 4-13, columns 20-59.
     rt::ScreenDecl l;
     l.row = 4, l.col = 20, l.height = 10, l.width = 40, l.attr = 0x1F;
     l.boxes = {{1, 1, 10, 40, rt::FrameStyle::Single, {}}};
@@ -171,8 +219,8 @@ std::string TestProgram::records() {
     return s;
 }
 
-Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
-                    std::optional<vpc::CivilTime> clock) {
+Outcome runOnPc(const std::string& dir, std::string_view script, const std::function<rt::RunResult(vpc::Pc&)>& program,
+                std::optional<vpc::CivilTime> clock) {
     Outcome o;
     headless::ParseResult parsed = headless::parseScript(script);
     if (!parsed.errors.empty()) {
@@ -191,9 +239,8 @@ Outcome runScenario(const std::string& dir, std::string_view script, TestProgram
     o.status = fe.run(
         [&] {
             pc = std::make_unique<vpc::Pc>(fe, settings);
-            TestProgram program(*pc, scenario, o.log);
-            rt::RunResult r = program.run();
-            if (r.runTimeError) throw EndedAtRunTimeError("ended at a run-time error: " + program.lastError());
+            rt::RunResult r = program(*pc);
+            if (r.runTimeError) throw EndedAtRunTimeError("ended at a run-time error: " + r.message);
             return r.exitCode;
         },
         [&] {
@@ -201,6 +248,22 @@ Outcome runScenario(const std::string& dir, std::string_view script, TestProgram
         });
     o.out = out.str();
     o.err = err.str();
+    return o;
+}
+
+Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
+                    std::optional<vpc::CivilTime> clock, MouseLibrary library) {
+    std::vector<std::string> log;
+    Outcome o = runOnPc(
+        dir, script,
+        [&](vpc::Pc& pc) {
+            TestProgram program(pc, scenario, log, library);
+            rt::RunResult r = program.run();
+            if (r.runTimeError) r.message = program.lastError();
+            return r;
+        },
+        clock);
+    o.log = std::move(log);
     return o;
 }
 

@@ -5,6 +5,10 @@
 // floating pointer's routines are test doubles that note each call in a
 // log (KEYSTUFF also types its keystroke word through INT 16h, as the
 // library does), so tests can check what the framework asked of them.
+// With MouseLibrary::Real the program registers ML2.BIN itself, starts it
+// with MOUSERESET and MOUSESHOW before the scenario, runs MOUSESHOW and
+// CHECKBUTTON on every idle turn, and only the
+// floating pointer's routines stay doubles.
 //
 // The form screen FORM (rows 5-16, columns 10-59): fields 1 and 2 are
 // pause fields at (6, 57) and (7, 57); fields 3-6 entry fields of ten
@@ -19,6 +23,8 @@
 
 #include "binding/routine.h"
 #include "binding/views.h"
+#include "mouse/colour_table.h"
+#include "mouse/key_names.h"
 #include "platform/pc/pc.h"
 #include "runtime/program_host.h"
 #include "shell/program_globals.h"
@@ -60,9 +66,11 @@ struct TestGlobals : bind::Group<TestGlobals> {
     // and a radio group of two labels for field 5.
     bind::Str<36> MENUHOT{this, "\x02\x03\x03\x01\x01\x04\x02\x0C\x03\x02\x01\x04\x02\x15\x03\x03\x01\x04"
                                 "\x04\x03\x04\x01\x01\x03\x05\x03\x05\x01\x01\x04\x05\x09\x05\x02\x01\x04"};
-    bind::Array<bind::Str<36>, 5> LINES{this};   // the example list's lines
+    bind::Array<bind::Str<36>, 5> LINES{this};   // the list screen's lines
     bind::Str<30> RELATED{this};
-    bind::Str<40> KEYNAMES{this, "OK      CANCEL  F2_KEY  CTRL_F1 "};
+    mouse::KeyNames KEYNAMES{this};
+    bind::Str<4> RESULTS{this};
+    mouse::ColourTable COLOURS{this};
     bind::Byte ZULWANTED{this, 1};
     bind::Str<15> ZULGLYPHS{this, "ABCDEFGHIJKLMNO"};
 };
@@ -77,12 +85,16 @@ struct Calls {
     bind::Function<std::string> tagMark;
 };
 
+// Which ML2.BIN the test program binds.
+enum class MouseLibrary { Doubles, Real };
+
 class TestProgram {
 public:
     using Scenario = std::function<void(TestProgram&)>;
     static constexpr const char* kDataFile = "TAGS.DAT";
 
-    TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string>& log);
+    TestProgram(vpc::Pc& pc, Scenario scenario, std::vector<std::string>& log,
+                MouseLibrary library = MouseLibrary::Doubles);
     ~TestProgram();
 
     rt::RunResult run() { return host_.run("FWMAIN"); }
@@ -107,15 +119,20 @@ public:
     // The same file declared with its name key only: a file written
     // through it has keys the test program's declaration does not match.
     rt::FileRef nameKeyOnly;
-    rt::ScreenRef form, menu, list;
+    // POPUP (rows 10-14, columns 30-49) asks the library for its frame
+    // with a "*" in its top-left corner; one entry field F3 at (12, 32).
+    rt::ScreenRef form, menu, list, popup;
 
 private:
     bind::Code code();
+    void registerDoubles(bind::Code& code);
     void declare();
+    void mouseReset();
 
     rt::ProgramHost host_;
     Scenario scenario_;
     std::vector<std::string>& log_;
+    MouseLibrary library_;
     std::optional<TestGlobals> globals_;
     std::unique_ptr<Calls> calls_;
 };
@@ -128,7 +145,10 @@ struct Outcome {
     std::string out, err;
     std::vector<std::string> log;
 };
+// Runs any program on a new PC driven by a headless script.
+Outcome runOnPc(const std::string& dir, std::string_view script, const std::function<rt::RunResult(vpc::Pc&)>& program,
+                std::optional<vpc::CivilTime> clock = {});
 Outcome runScenario(const std::string& dir, std::string_view script, TestProgram::Scenario scenario,
-                    std::optional<vpc::CivilTime> clock = {});
+                    std::optional<vpc::CivilTime> clock = {}, MouseLibrary library = MouseLibrary::Doubles);
 
 }  // namespace fwtest
