@@ -66,28 +66,42 @@ expect 25 1 "RESULT 0 LINES 3"
 key Enter
 expect-exit
 )");
-    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
     EXPECT_EQ(seen.editResult, 0);
+    EXPECT_TRUE(fs::is_empty(dir)) << "Done without a file name writes nothing";
 }
 
 TEST_F(EditorScript, DoneAfterAFailedWriteStaysInTheEditor) {
-    // The reader double reads nothing: the line count stays 1.
-    Options options{{"unsaved" + kMark}, false, "NOTES.TXT", true};
+    // A directory of the file's name can be neither read nor replaced: the
+    // read at start-up warns, Done's write stops with the error and the
+    // editor stays; no temporary is left beside it.
+    fs::create_directory(dir / "NOTES.TXT");
+    Options options{{}, false, "NOTES.TXT", false};
     passes(options, R"(
+expect 10 20 "DOS ERROR READING FILE: "
+key Enter
+type "unsaved"
 key Ctrl-Enter
-expect 2 1 "unsaved"
+expect 12 29 "DOS ERROR "
+key Enter
+expect 2 1 "unsaved "
 expect 25 1 "        "
 key Ctrl-Esc
-expect 25 1 "RESULT 1 LINES 1"
+expect 25 1 "RESULT 1 LINES 2"
 key Enter
 )");
-    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
-    options.writeFails = false;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "NOTES.TXT") << "left behind: " << e.path();
+    // With the directory gone the same Done writes the file and returns 0.
+    fs::remove(dir / "NOTES.TXT");
     passes(options, R"(
+expect 10 20 "DOS ERROR READING FILE: "
+key Enter
+type "saved"
 key Ctrl-Enter
-expect 25 1 "RESULT 0 LINES 1"
+expect 25 1 "RESULT 0 LINES 2"
 key Enter
 )");
+    EXPECT_TRUE(fs::exists(dir / "NOTES.TXT"));
 }
 
 TEST_F(EditorScript, TheCompanionProceduresThroughTheTable) {
