@@ -124,6 +124,7 @@ struct EditorGlobals : Group<EditorGlobals> {
     Str<1> READEACHLINE{this};
     Short CARRY{this};
     Str<200> WARNTEXT{this};            // the warning box's message, laid out
+    Short MENUITEM{this};               // the item a pull-down menu's bar stands on
 };
 
 }  // namespace editor

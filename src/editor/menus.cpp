@@ -2,6 +2,7 @@
 // no command itself: the item chosen types its command's key through
 // QVRUN ("_" + keystroke word + ".COM"), and the editor's main loop takes
 // it like a typed key, so an item and its key hint always do the same.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -78,7 +79,7 @@ void Editor::declareMenus() {
         std::vector<rt::MenuItem> items;
         for (size_t i = 0; i < menu.entries.size(); ++i)
             items.push_back({int(i) + 2, 2, itemLine(menu.entries[i], menu.width)});
-        d.fields = {rt::FieldDecl::menu(std::move(items))};
+        d.fields = {rt::FieldDecl::menu(std::move(items), g().ed.MENUITEM.ref())};
         menus_[m] = rt().structures().declareScreen(d);
     }
 }
@@ -95,6 +96,8 @@ void Editor::pullDown(int m) {
     const Menu& menu = menus()[size_t(m)];
     rt::ScreenStack& stack = rt().screens().stack;
     rt::FieldLoop& loop = rt().screens().loop;
+    // The bar starts on the item chosen last time.
+    g().ed.MENUITEM = int16_t(std::max(1, lastItem_[m]));
     stack.open(menus_[m].id());
     stack.display();
     mg.POPUPMODE = 1;
@@ -117,7 +120,11 @@ void Editor::pullDown(int m) {
             mg.REDRAWREQUEST = 1;
             break;
         }
-        if (r.key == dragKey) continue;   // start again on the first item
+        if (r.key == dragKey) {   // start again on the first item
+            g().ed.MENUITEM = 1;
+            stack.display();
+            continue;
+        }
         chosen = mg.HOTCLASS != 0 ? int(mg.HOTCLASS) : loop.choice();
         break;
     }

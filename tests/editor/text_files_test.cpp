@@ -164,7 +164,9 @@ key Left
 expect 3 11 "   "
 type "x"
 click 1 3
-key Up
+expect-attr 7 5 4 07
+key Down
+key Down
 key Enter
 expect 11 32 "Abandon Changes?"
 key y
