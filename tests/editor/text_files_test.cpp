@@ -141,6 +141,19 @@ key Enter
     EXPECT_EQ(seen.lineCount, kMemoLines - 1);
     EXPECT_EQ(seen.lines[kMemoLines - 2], "line 29");
     EXPECT_EQ(seen.lines[kMemoLines - 1], "");
+    // A file that just fits reads whole without the warning: Ctrl-Esc
+    // reaches the editor at once.
+    many.clear();
+    for (int i = 1; i <= kMemoLines - 1; ++i) many += "line " + std::to_string(i) + "\r\n";
+    put("FITS.TXT", many);
+    passes(std::vector<std::string>{}, R"(
+key Ctrl-O
+type "FITS.TXT"
+key Enter Enter Right Enter
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 29"
+key Enter
+)");
 }
 
 TEST_F(TextFiles, TheFileMenuTypesItsItemsKeys) {
