@@ -165,6 +165,7 @@ void Editor::startUp(bind::Activation& a) {
     EditorState& s = e.STATE;
     s.clear();
     e.ABANDONED = 0;
+    e.FILENAME = "";
     e.EXITRESULT = 1;
     s.INSERTMODE = s.CURROW = s.CURCOL = s.LEFTMARGIN = s.LINECOUNT = s.CURLINE = 1;
     s.LINEWIDTH = session_->lines.width();
