@@ -189,5 +189,21 @@ key Enter
     EXPECT_EQ(seen.abandoned, 1);
 }
 
+TEST_F(TextFiles, AMenuCommandOfALaterPartStopsWithErrorSixtyTwoAndEditingGoesOn) {
+    passes({"text" + kMark}, R"(
+click 1 15
+expect 3 17 "Spell Check"
+key Enter
+expect 11 22 "Error 62: Routine Not In This Program"
+expect 12 37 "QVESPELL"
+key Enter
+type "more "
+expect 2 1 "more text"
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 2"
+key Enter
+)");
+}
+
 }  // namespace
 }  // namespace editor::test
