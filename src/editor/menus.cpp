@@ -116,7 +116,9 @@ void Editor::pullDown(int m) {
         const rt::AcceptResult r = loop.accept();
         if (r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc) break;
         if (r.key == rt::key::Left || r.key == rt::key::Right) {
-            // The bar's neighbouring menu is the mouse layer's to open.
+            // The mouse library opens the bar's neighbouring menu.
+            stack.close(menus_[m].id());
+            calls().panMenu(r.key);
             mg.REDRAWREQUEST = 1;
             break;
         }
@@ -134,6 +136,7 @@ void Editor::pullDown(int m) {
     mg.POPUPMODE = 0;
     // A number outside the menu types nothing.
     if (chosen < 1 || chosen > int(menu.entries.size())) return;
+    calls().ghostLast();
     lastItem_[m] = chosen;
     calls().run("_" + std::to_string(menu.entries[size_t(chosen) - 1].word) + ".COM");
 }

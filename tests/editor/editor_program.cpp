@@ -36,6 +36,8 @@ bind::Table table() {
         bind::TableModule{"ML2.BIN",
                           true,
                           {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
+                           {"PANMENU", RoutineKind::ExtensionProcedure, {SlotType::Short}},
+                           {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
     };
 }
@@ -185,6 +187,9 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                    });
     code.extension("QVSHIFT.BIN").procedure("QVSHIFT", shift);
     code.extension("ML2.BIN")
+        // PANMENU: records the key that asked for the neighbouring menu.
+        .procedure("PANMENU", [&d](bind::ExtensionCall& c) { d.seen.panned.push_back(int(c.shortInt(1))); })
+        .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {
                        const EditorState& s = g().EDITOR.STATE;

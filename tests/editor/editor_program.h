@@ -43,6 +43,7 @@ struct Observed {
     int lineCount = 0, editResult = -1, abandoned = -1;
     std::vector<std::string> broken;     // passes where the invariant did not hold
     bool snapshotLeft = false;           // a QVE*.TMP file was still there
+    std::vector<int> panned;             // the keys PANMENU was called with
 };
 
 struct Options {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/key_codes.h"
 #include "script_fixture.h"
 
 namespace editor::test {
@@ -187,6 +188,7 @@ expect 25 1 "RESULT 1 LINES 2"
 key Enter
 )");
     EXPECT_EQ(seen.abandoned, 1);
+    EXPECT_EQ(seen.panned, std::vector<int>{rt::key::Left}) << "Left asks the mouse library for the next menu";
 }
 
 TEST_F(TextFiles, AMenuCommandOfALaterPartStopsWithErrorSixtyTwoAndEditingGoesOn) {
