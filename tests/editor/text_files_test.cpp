@@ -191,6 +191,19 @@ key Enter
     EXPECT_EQ(seen.panned, std::vector<int>{rt::key::Left}) << "Left asks the mouse library for the next menu";
 }
 
+TEST_F(TextFiles, AFileGivenToTheEditorIsReadAtStartAndDoneWritesItBackWithoutAsking) {
+    put("NOTES.TXT", "first line\r\n  indented\nlast\r\n");
+    passes(Options{{}, false, "NOTES.TXT", false}, R"(
+expect 2 1 "first line"
+expect 3 1 "  indented"
+key Ctrl-Enter
+expect 25 1 "RESULT 0 LINES 3"
+key Enter
+)");
+    // Read and written back unchanged, line ends made CR LF.
+    EXPECT_EQ(get("NOTES.TXT"), "first line\r\n  indented\r\nlast\r\n");
+}
+
 TEST_F(TextFiles, AMenuCommandOfALaterPartStopsWithErrorSixtyTwoAndEditingGoesOn) {
     passes({"text" + kMark}, R"(
 click 1 15
