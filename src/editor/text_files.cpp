@@ -176,7 +176,7 @@ void Editor::qvewrite(bind::Activation& a) {
             calls().getFile();
             const std::string name = e.FILENAME.clipped();
             if (e.EDITRESULT != 0 || name.empty()) return;
-            if (fileExists(name)) {
+            if (!isPrinter(name) && fileExists(name)) {   // the printer is no file to keep
                 calls().warn("The File " + name + " already exists.~~Are you sure you want to overwrite it?", 1);
                 if (e.EDITRESULT != 0) return;
             }
