@@ -32,6 +32,21 @@ void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals
                   [ed](bind::Activation& a) { a.result(bind::Value(int64_t(ed->qveformat(a)))); });
     code.procedure("QVEMARGINS", {}, [ed](bind::Activation&) { ed->qvemargins(); });
     code.procedure("QVEBMARGINS", {}, [ed](bind::Activation&) { ed->qvebmargins(); });
+    code.procedure("QVEFILE", {}, [ed](bind::Activation&) { ed->qvefile(); });
+    code.procedure("QVEEDIT", {}, [ed](bind::Activation&) { ed->qveedit(); });
+    code.procedure("QVETOOLS", {}, [ed](bind::Activation&) { ed->qvetools(); });
+    code.procedure("QVEQUIT", {}, [ed](bind::Activation&) { ed->qvequit(); });
+    code.procedure("QVWARN", {bind::byValue(Kind::String, 200), bind::byValue(Kind::Short)},
+                   [ed](bind::Activation& a) { ed->qvwarn(a); });
+    code.procedure("QVEEXIT",
+                   {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::byValue(Kind::Short), bind::anyKind()},
+                   [ed](bind::Activation& a) { ed->qveexit(a); });
+    code.procedure("QVEREAD", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind()},
+                   [ed](bind::Activation& a) { ed->qveread(a); });
+    code.procedure("QVEWRITE",
+                   {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
+                   [ed](bind::Activation& a) { ed->qvewrite(a); });
+    code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
 }
 
 Editor::Editor(rt::ProgramHost& host, GlobalsSource globals) : host_(host), source_(std::move(globals)) {}
@@ -48,6 +63,8 @@ Editor::Calls& Editor::calls() {
     if (!calls_) {
         calls_ = std::make_unique<Calls>(host_.binder());
         declareScreens();
+        declareFileScreens();
+        declareMenus();
     }
     return *calls_;
 }
@@ -148,6 +165,7 @@ void Editor::startUp(bind::Activation& a) {
     EditorState& s = e.STATE;
     s.clear();
     e.ABANDONED = 0;
+    e.FILENAME = "";
     e.EXITRESULT = 1;
     s.INSERTMODE = s.CURROW = s.CURCOL = s.LEFTMARGIN = s.LINECOUNT = s.CURLINE = 1;
     s.LINEWIDTH = session_->lines.width();

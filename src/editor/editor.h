@@ -62,6 +62,17 @@ public:
     int qveformat(bind::Activation& a);
     void qvemargins();
     void qvebmargins();
+    // Menus, questions and the way out (menus.cpp, quit_exit.cpp).
+    void qvefile();
+    void qveedit();
+    void qvetools();
+    void qvequit();
+    void qvwarn(bind::Activation& a);
+    void qveexit(bind::Activation& a);
+    // Text files (text_files.cpp).
+    void qveread(bind::Activation& a);
+    void qvewrite(bind::Activation& a);
+    void qvegetfile();
 
 private:
     struct Calls;
@@ -138,6 +149,13 @@ private:
     // ---- the editor's screen and dialogs (screens.cpp) ----
     void declareScreens();
     void marginsDialog(rt::ScreenRef dialog);
+    void declareFileScreens();
+    void declareMenus();
+
+    // ---- text files and menus (text_files.cpp, menus.cpp) ----
+    bool fileExists(const std::string& name);
+    void writeLines(LineStore& lines);
+    void pullDown(int menu);
 
     rt::Runtime& rt() { return host_.runtime(); }
     Globals& g();
@@ -150,7 +168,9 @@ private:
     std::optional<Globals> globals_;
     std::unique_ptr<Calls> calls_;
     std::unique_ptr<Session> session_;   // one running QVEDIT
-    rt::ScreenRef screen_, margins_, bulletMargins_;
+    rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
+    rt::ScreenRef menus_[3];
+    int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
 };
 
 }  // namespace editor

@@ -115,6 +115,16 @@ struct EditorGlobals : Group<EditorGlobals> {
     Array<Byte, 25> SAVEDTEXT{this};
     Array<Byte, 25> SAVEDFG{this};
     Array<Byte, 25> SAVEDBG{this};
+    // Text files: the name typed, passed or "PRN" (also the carry buffer
+    // while reading), one file line, the dialog's prompt, "Make each line a
+    // paragraph" (kept between uses), and 1 while a rest is carried.
+    Str<160> FILENAME{this};
+    Str<160> TEXTRECORD{this};
+    Str<30> FILEPROMPT{this};
+    Str<1> READEACHLINE{this};
+    Short CARRY{this};
+    Str<200> WARNTEXT{this};            // the warning box's message, laid out
+    Short MENUITEM{this};               // the item a pull-down menu's bar stands on
 };
 
 }  // namespace editor

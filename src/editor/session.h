@@ -15,9 +15,11 @@ struct Editor::Calls {
         : openScreen(b, "OPENSCREEN"), setClmGroup(b, "SETCLMGROUP"), scrollBar(b, "SCROLLBAR"), shift(b, "QVSHIFT"),
           quit(b, "QVEQUIT"), exitProc(b, "QVEEXIT"), read(b, "QVEREAD"), write(b, "QVEWRITE"), fileMenu(b, "QVEFILE"),
           editMenu(b, "QVEEDIT"), toolsMenu(b, "QVETOOLS"), search(b, "QVESEARCH"), spell(b, "QVESPELL"),
-          clip(b, "QVECLIPCTRL"), margins(b, "QVEMARGINS"), bulletMargins(b, "QVEBMARGINS") {}
+          clip(b, "QVECLIPCTRL"), margins(b, "QVEMARGINS"), bulletMargins(b, "QVEBMARGINS"),
+          warn(b, "QVWARN"), getFile(b, "QVEGETFILE"), run(b, "QVRUN"), panMenu(b, "PANMENU"),
+          ghostLast(b, "GHOSTLAST") {}
     bind::Routine openScreen, setClmGroup, scrollBar, shift, quit, exitProc, read, write, fileMenu, editMenu, toolsMenu,
-        search, spell, clip, margins, bulletMargins;
+        search, spell, clip, margins, bulletMargins, warn, getFile, run, panMenu, ghostLast;
 };
 
 // One running QVEDIT.

@@ -26,15 +26,18 @@ bind::Table table() {
     return {
         procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE"}),
         procedures("EDITOR.PRC",
-                   {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS"}),
-        procedures("LATER.PRC", {"QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS",
-                                 "QVESEARCH", "QVESPELL", "QVECLIPCTRL", "OPENSCREEN"}),
+                   {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS",
+                    "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
+                    "QVEGETFILE"}),
+        procedures("LATER.PRC", {"QVESEARCH", "QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
         bind::TableModule{"QVSHIFT.BIN",
                           true,
                           {{"QVSHIFT", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String, SlotType::Long}}}},
         bind::TableModule{"ML2.BIN",
                           true,
                           {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
+                           {"PANMENU", RoutineKind::ExtensionProcedure, {SlotType::Short}},
+                           {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
     };
 }
@@ -138,6 +141,24 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
             // 11-30 of the form), field 1 anywhere else.
             const bool inMemo = row >= 3 && row <= 7 && col >= 11 && col <= 10 + kMemoWidth;
             mg.HOTKIND = options_.fieldMode && inMemo ? 2 : 1;
+            // A press on a menu-bar word of the full-screen editor names it.
+            if (!options_.fieldMode && row == 1 && !wasDown) {
+                static constexpr struct {
+                    int col;
+                    const char* name;
+                } kWords[] = {{3, "FILE"}, {9, "EDIT"}, {15, "TOOLS"}};
+                for (const auto& w : kWords)
+                    if (col >= w.col && col < w.col + int(std::string_view(w.name).size())) {
+                        mg.HOTNAME = w.name;
+                        mg.HOTROW = 1;
+                        mg.HOTCLASS = 0;
+                        stuff(m, rt::key::NamedKey);
+                        d.buttons = r.bx;
+                        d.row = row;
+                        d.col = col;
+                        return;
+                    }
+            }
             // A press on the full-screen scroll bar's column drags its thumb there.
             if (!options_.fieldMode && col == kMemoWidth + 1 && !wasDown) {
                 mg.HOTKIND = kThumbDrag;
@@ -149,34 +170,14 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         d.row = row;
         d.col = col;
     });
-    // "Abandon Changes?": Y, y, Enter or Ctrl-Enter confirm.
-    code.procedure("QVEQUIT", {}, [this, &host](bind::Activation&) {
-        const int k = host.runtime().keys().waitKey();
-        const bool yes = k == 'Y' || k == 'y' || k == rt::key::Enter || k == rt::key::CtrlEnter;
-        g().EDITOR.EDITRESULT = yes ? 0 : 1;
-    });
-    // QVEEXIT: mode 1 restores the snapshot as the undo command does.
-    code.procedure("QVEEXIT", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::byValue(Kind::Short), bind::anyKind()},
-                   [this, &host](bind::Activation& a) {
-                       if (a.shortInt(2) != 1) return;
-                       EditorState& s = g().EDITOR.STATE;
-                       Snapshot snap{uint16_t(s.SNAPHANDLE), s.SNAPNAME.clipped()};
-                       const bind::ArrayView<bind::StrRef> lines = a.strings(1);
-                       uint32_t bytes = 0;
-                       if (restoreSnapshot(host.pc().machine(), snap, lines.address(), lines.bytes(), bytes) !=
-                           SnapshotError::None) {
-                           host.runtime().stop("ERROR ON RESTORE");
-                           return;
-                       }
-                       s.LINECOUNT = std::max<int>(1, int(bytes / lines.elementSize()));
+    // QVRUN: a "_word.COM" command types that keystroke word.
+    code.procedure("QVRUN", {bind::byValue(Kind::String, 128), bind::byValue(Kind::Short), bind::byValue(Kind::Short)},
+                   [&host](bind::Activation& a) {
+                       const std::string command = a.str(1).clipped();
+                       const size_t dot = command.find('.');
+                       if (command.size() < 2 || command[0] != '_' || dot == std::string::npos) return;
+                       stuff(host.pc().machine(), uint16_t(std::stoul(command.substr(1, dot - 1))));
                    });
-    code.procedure("QVEWRITE", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
-                   [this, &d](bind::Activation& a) {
-                       d.seen.writeModes.push_back(a.shortInt(2));
-                       if (options_.writeFails) g().EDITOR.EDITRESULT = 1;
-                   });
-    code.procedure("QVEREAD", {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind()},
-                   [](bind::Activation&) {});
     code.procedure("OPENSCREEN", {bind::byAddress(Kind::Screen), bind::byValue(Kind::Short), bind::anyKind()},
                    [&host](bind::Activation& a) {
                        rt::Runtime& rt = host.runtime();
@@ -186,6 +187,9 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                    });
     code.extension("QVSHIFT.BIN").procedure("QVSHIFT", shift);
     code.extension("ML2.BIN")
+        // PANMENU: records the key that asked for the neighbouring menu.
+        .procedure("PANMENU", [&d](bind::ExtensionCall& c) { d.seen.panned.push_back(int(c.shortInt(1))); })
+        .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {
                        const EditorState& s = g().EDITOR.STATE;

@@ -42,15 +42,15 @@ struct Observed {
     std::vector<std::string> lines;      // the memo after the run, clipped
     int lineCount = 0, editResult = -1, abandoned = -1;
     std::vector<std::string> broken;     // passes where the invariant did not hold
-    std::vector<int> writeModes;         // QVEWRITE's modes
     bool snapshotLeft = false;           // a QVE*.TMP file was still there
+    std::vector<int> panned;             // the keys PANMENU was called with
 };
 
 struct Options {
     std::vector<std::string> text;       // the memo's lines
     bool fieldMode = false;
     std::string fileName;                // passed as the file to edit when not empty
-    bool writeFails = false;             // QVEWRITE's double reports a failed write
+    bool writeFails = false;             // unused: a test makes a file fail by a directory of its name
     // After the editor returns, EDTEST calls the companions through the
     // table: QVEFORMAT on lines 1-2 with the right margin at 12 and on the
     // blank line 5 past the text, QVESPAGE, and

@@ -9,48 +9,10 @@
 #include <filesystem>
 
 #include "editor/text_line.h"
-#include "editor_program.h"
-#include "fixture/script_runner.h"
-#include "frontend/headless/headless_frontend.h"
+#include "script_fixture.h"
 
 namespace editor::test {
 namespace {
-
-namespace fs = std::filesystem;
-const std::string kMark(1, kHiddenMark);
-
-struct EditorScript : ::testing::Test {
-    fs::path dir;
-    Observed seen;
-
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "editdem-editor-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
-    // Runs the script, which must pass, on a memo holding `text`.
-    void passes(const Options& options, std::string_view script) {
-        fixture::Outcome o = fixture::runScript(dir.string(), script, [&](vpc::Pc& pc, std::string& lastError) {
-            EditorProgram program(pc, options);
-            rt::RunResult r = program.run();
-            lastError = program.lastError();
-            seen = program.observed();
-            return r;
-        });
-        EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
-        if (getenv("SHOWSCREEN")) std::cout << o.out;
-        EXPECT_EQ(seen.broken, std::vector<std::string>{}) << "the invariant did not hold";
-        seen.snapshotLeft = false;
-        for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().rfind("QVE", 0) == 0) seen.snapshotLeft = true;
-        EXPECT_FALSE(seen.snapshotLeft) << "the undo snapshot was not deleted";
-    }
-    void passes(std::vector<std::string> text, std::string_view script) { passes(Options{std::move(text), false, {}, false}, script); }
-};
 
 TEST_F(EditorScript, FullScreenShowsTheMemoAndDoneReturnsZero) {
     passes({"Hello world" + kMark, "second" + kMark},
@@ -66,28 +28,42 @@ expect 25 1 "RESULT 0 LINES 3"
 key Enter
 expect-exit
 )");
-    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
     EXPECT_EQ(seen.editResult, 0);
+    EXPECT_TRUE(fs::is_empty(dir)) << "Done without a file name writes nothing";
 }
 
 TEST_F(EditorScript, DoneAfterAFailedWriteStaysInTheEditor) {
-    // The reader double reads nothing: the line count stays 1.
-    Options options{{"unsaved" + kMark}, false, "NOTES.TXT", true};
+    // A directory of the file's name can be neither read nor replaced: the
+    // read at start-up warns, Done's write stops with the error and the
+    // editor stays; no temporary is left beside it.
+    fs::create_directory(dir / "NOTES.TXT");
+    Options options{{}, false, "NOTES.TXT", false};
     passes(options, R"(
+expect 10 20 "DOS ERROR READING FILE: "
+key Enter
+type "unsaved"
 key Ctrl-Enter
-expect 2 1 "unsaved"
+expect 12 29 "DOS ERROR "
+key Enter
+expect 2 1 "unsaved "
 expect 25 1 "        "
 key Ctrl-Esc
-expect 25 1 "RESULT 1 LINES 1"
+expect 25 1 "RESULT 1 LINES 2"
 key Enter
 )");
-    EXPECT_EQ(seen.writeModes, std::vector<int>{1});
-    options.writeFails = false;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "NOTES.TXT") << "left behind: " << e.path();
+    // With the directory gone the same Done writes the file and returns 0.
+    fs::remove(dir / "NOTES.TXT");
     passes(options, R"(
+expect 10 20 "DOS ERROR READING FILE: "
+key Enter
+type "saved"
 key Ctrl-Enter
-expect 25 1 "RESULT 0 LINES 1"
+expect 25 1 "RESULT 0 LINES 2"
 key Enter
 )");
+    EXPECT_TRUE(fs::exists(dir / "NOTES.TXT"));
 }
 
 TEST_F(EditorScript, TheCompanionProceduresThroughTheTable) {
