@@ -7,6 +7,7 @@
 
 #include "binding/far_heap.h"
 #include "platform/core/regs.h"
+#include "platform/dos/dos_functions.h"
 
 namespace editor {
 
@@ -74,7 +75,7 @@ void closeHandle(vpc::Machine& m, uint16_t handle) {
 void deleteFile(vpc::Machine& m, const std::string& name) {
     withName(m, name, [&](uint32_t at) {
         vpc::Regs r;
-        r.setAh(0x41);
+        r.setAh(vpc::dos::fn::kDelete);
         point(r, at);
         dos(m, r);
     });
@@ -92,7 +93,7 @@ SnapshotError createSnapshot(vpc::Machine& m, uint32_t from, uint32_t bytes, uin
         // Create new: refused when the name exists, so nothing of another
         // program's is ever overwritten or followed.
         if (!withName(m, name, [&](uint32_t at) {
-                r.setAh(0x5B);
+                r.setAh(vpc::dos::fn::kCreateNew);
                 r.cx = 0;
                 point(r, at);
                 r = dos(m, r);

@@ -15,6 +15,7 @@
 #include "editor/file_lines.h"
 #include "editor/session.h"
 #include "platform/core/regs.h"
+#include "platform/dos/dos_functions.h"
 #include "runtime/text_file.h"
 
 namespace editor {
@@ -215,7 +216,7 @@ void Editor::writeLines(LineStore& lines) {
     auto failed = [&](rt::TextFile& f) {
         const std::string text = rt().errorText();
         f.close();
-        if (target != name && !keepTemp) dosWithNames(rt().machine(), 0x41, target, "");
+        if (target != name && !keepTemp) dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
         e.EDITRESULT = 1;
         rt().stop("DOS ERROR " + text);
     };
@@ -228,10 +229,10 @@ void Editor::writeLines(LineStore& lines) {
     if (file.close() != 0) return failed(file);
     if (target == name) return;
 
-    // The complete temporary replaces the file: renamed over it, or, where
-    // DOS refuses that (a DOS whose rename keeps an existing target, or
-    // has none), copied over it and then deleted.
-    if (dosWithNames(rt().machine(), 0x56, target, name) == 0) return;
+    // The complete temporary replaces the file: renamed over it in one
+    // step, or, where DOS refuses that (the name is a link, whose target is
+    // then written through it), copied over it and then deleted.
+    if (dosWithNames(rt().machine(), vpc::dos::fn::kRename, target, name) == 0) return;
     rt::TextFile from(rt().machine(), host_.binder()), to(rt().machine(), host_.binder());
     if (from.open(target) != 0) return failed(from);
     if (to.create(name) != 0) return failed(to);
@@ -246,7 +247,7 @@ void Editor::writeLines(LineStore& lines) {
     }
     from.close();
     if (to.close() != 0) return failed(to);
-    dosWithNames(rt().machine(), 0x41, target, "");
+    dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
 }
 
 // ---- QVEGETFILE ----

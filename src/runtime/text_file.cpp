@@ -46,7 +46,8 @@ int errorFromDos(uint16_t dosError) {
         case DosError::AccessDenied:
         case DosError::InvalidFunction:
         case DosError::InvalidAccessCode:
-        case DosError::FileExists: return bind::err::AccessDenied;
+        case DosError::FileExists:
+        case DosError::NotSameDevice: return bind::err::AccessDenied;
     }
     return bind::err::AccessDenied;   // a number DOS 5 does not give for files
 }

@@ -296,6 +296,52 @@ TEST_F(Files, DeleteRemovesFilesAndRefusesEverythingElse) {
     EXPECT_TRUE(exists(start.path + "/dir"));
 }
 
+TEST_F(Files, RenameReplacesAFileInOneStepAndRefusesEverythingElse) {
+    // DS:DX the old name at scratch:0000, ES:DI the new one at scratch:0100.
+    auto rename = [&](const std::string& from, const std::string& to) {
+        mem().write((uint32_t(scratch) << 4) + 0x100, to.c_str(), to.size() + 1);
+        Regs r;
+        r.ax = 0x5600;
+        r.es = scratch;
+        r.di = 0x100;
+        mem().write(uint32_t(scratch) << 4, from.c_str(), from.size() + 1);
+        r.ds = scratch;
+        r.dx = 0;
+        return int21(r);
+    };
+    spit(start.path + "/NEW.TMP", "new text");
+    spit(start.path + "/NOTES.TXT", "old text");
+    EXPECT_FALSE(rename("new.tmp", "notes.txt").carry());
+    EXPECT_EQ(slurp(start.path + "/NOTES.TXT"), "new text");
+    EXPECT_FALSE(exists(start.path + "/NEW.TMP"));
+    EXPECT_FALSE(rename("notes.txt", "C:\\NOTES.TXT").carry());   // into drive C's folder
+    EXPECT_EQ(slurp(driveC() + "/NOTES.TXT"), "new text");
+
+    spit(start.path + "/A.TXT", "a");
+    std::filesystem::create_directories(start.path + "/dir");
+    std::filesystem::create_symlink(start.path + "/A.TXT", start.path + "/LINK.TXT");
+    struct Case {
+        const char* from;
+        const char* to;
+        DosError error;
+    };
+    const Case cases[] = {
+        {"NONE.TXT", "B.TXT", DosError::FileNotFound},
+        {"A.TXT", "DIR", DosError::AccessDenied},          // a directory is kept
+        {"A.TXT", "LINK.TXT", DosError::AccessDenied},     // so is a link
+        {"A.TXT", "NUL", DosError::AccessDenied},
+        {"DIR", "D2", DosError::AccessDenied},
+        {"A.TXT", "C:\\..\\X", DosError::PathNotFound},
+    };
+    for (const Case& c : cases) {
+        Regs r = rename(c.from, c.to);
+        EXPECT_TRUE(r.carry()) << c.from << " to " << c.to;
+        EXPECT_EQ(r.ax, code(c.error)) << c.from << " to " << c.to;
+    }
+    EXPECT_EQ(slurp(start.path + "/A.TXT"), "a");
+    EXPECT_TRUE(std::filesystem::is_symlink(start.path + "/LINK.TXT"));
+}
+
 TEST_F(Files, HandlesClosedOrNeverOpenedAreInvalid) {
     uint16_t h = openFile("NUL", 2);
     EXPECT_FALSE(closeHandle(h).carry());

@@ -115,6 +115,7 @@ private:
     void read(Regs& r);
     void write(Regs& r);
     void remove(Regs& r);
+    void rename(Regs& r);
     void seek(Regs& r);
     void attributes(Regs& r);
     void ioctl(Regs& r);

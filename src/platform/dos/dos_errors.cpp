@@ -18,6 +18,7 @@ const char* dosErrorName(DosError e) {
         case DosError::InvalidBlock: return "invalid memory block address";
         case DosError::InvalidAccessCode: return "invalid access code";
         case DosError::InvalidDrive: return "invalid drive";
+        case DosError::NotSameDevice: return "not same device";
         case DosError::NoMoreFiles: return "no more files";
         case DosError::WriteFault: return "write fault";
         case DosError::ReadFault: return "read fault";

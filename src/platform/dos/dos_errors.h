@@ -23,6 +23,7 @@ enum class DosError : uint16_t {
     InvalidBlock = 0x09,          // invalid memory block address
     InvalidAccessCode = 0x0C,
     InvalidDrive = 0x0F,
+    NotSameDevice = 0x11,
     NoMoreFiles = 0x12,
     WriteFault = 0x1D,
     ReadFault = 0x1E,

@@ -131,6 +131,32 @@ void Dos::remove(Regs& r) {
     dos::succeed(r);
 }
 
+// Renames the file DS:DX names to the name ES:DI gives.  A regular file
+// of the new name is replaced, in one step on the host (a program writes
+// a temporary beside a file and renames it over the file, so that a
+// crash never leaves the file half written); a directory, a device or a
+// link of the new name is kept and the rename refused, so a link is
+// never replaced by a plain file.
+void Dos::rename(Regs& r) {
+    DosResult<std::string> fromName = pathArgument(r.ds, r.dx);
+    if (!fromName.ok()) return dos::fail(r, fromName.error());
+    DosResult<std::string> toName = pathArgument(r.es, r.di);
+    if (!toName.ok()) return dos::fail(r, toName.error());
+    DosResult<dos::HostName> from = names_.resolve(*fromName);
+    if (!from.ok()) return dos::fail(r, from.error());
+    DosResult<dos::HostName> to = names_.resolve(*toName);
+    if (!to.ok()) return dos::fail(r, to.error());
+    if (from->device != dos::DeviceName::None || to->device != dos::DeviceName::None) return dos::fail(r, DosError::AccessDenied);
+    if (!from->exists) return dos::fail(r, DosError::FileNotFound);
+    struct stat st{};
+    if (::lstat(from->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dos::fail(r, DosError::AccessDenied);
+    if (to->exists && (::lstat(to->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return dos::fail(r, DosError::AccessDenied);
+    if (::rename(from->path.c_str(), to->path.c_str()) != 0)
+        return dos::fail(r, errno == EXDEV ? DosError::NotSameDevice : dos::dosErrorFromErrno(errno));
+    dos::succeed(r);
+}
+
 void Dos::seek(Regs& r) {
     if (r.al() > uint8_t(dos::SeekFrom::End)) return dos::fail(r, DosError::InvalidFunction);
     dos::OpenFile* f = handles_.get(r.bx);

@@ -36,6 +36,7 @@ inline constexpr uint8_t kResize = 0x4A;
 inline constexpr uint8_t kTerminate = 0x4C;
 inline constexpr uint8_t kFindFirst = 0x4E;
 inline constexpr uint8_t kFindNext = 0x4F;
+inline constexpr uint8_t kRename = 0x56;
 inline constexpr uint8_t kGetPspOld = 0x51;
 inline constexpr uint8_t kCreateNew = 0x5B;
 inline constexpr uint8_t kGetPsp = 0x62;
