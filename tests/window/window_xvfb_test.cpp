@@ -76,6 +76,20 @@ protected:
             "", err);
     }
 
+    // Starts the window and waits for it to appear.  A virtual display
+    // that refused the window's first connection (seen on a loaded machine:
+    // the program then ends at once saying it found no display) gets one
+    // more try; any other failure is the test's to report.
+    std::pair<std::unique_ptr<xvfb::Child>, std::optional<std::string>> openWindow(const std::string& err) {
+        for (int attempt = 0;; ++attempt) {
+            auto editdem = startWindow(err);
+            std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+            const bool refused = !id && editdem->wait(0ms) == std::optional<int>(1) &&
+                                 xvfb::readFile(err).find("needs a graphical display") != std::string::npos;
+            if (id || !refused || attempt == 1) return {std::move(editdem), id};
+        }
+    }
+
     // Waits until the window shows `expected`; on a timeout, says how it
     // differs and leaves the screen as a PNG to look at.
     void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step) {
@@ -136,8 +150,7 @@ TEST_F(WindowOnXvfb, ShowsTheHeadlessPicturesForKeysAltTapAndClick) {
     ASSERT_EQ(expected.size(), headlessSteps.size() + 1);
 
     const std::string err = scratch("window.err");
-    auto editdem = startWindow(err);
-    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    auto [editdem, id] = openWindow(err);
     ASSERT_TRUE(id) << "no window appeared: " << xvfb::readFile(err);
     const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
     ASSERT_TRUE(at);
@@ -181,8 +194,7 @@ void askToClose(const xvfb::Display& d, const std::string& window) {
 
 TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgram) {
     const std::string err = scratch("close.err");
-    auto editdem = startWindow(err);
-    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    auto [editdem, id] = openWindow(err);
     ASSERT_TRUE(id) << xvfb::readFile(err);
     askToClose(*display, *id);
     EXPECT_EQ(editdem->wait(10s), std::optional<int>(0)) << xvfb::readFile(err);
@@ -190,8 +202,7 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgram) {
 
 TEST_F(WindowOnXvfb, LosingTheDisplayEndsTheRunCleanly) {
     const std::string err = scratch("lost.err");
-    auto editdem = startWindow(err);
-    const std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
+    auto [editdem, id] = openWindow(err);
     ASSERT_TRUE(id) << xvfb::readFile(err);
     // The program runs (its screen is up) when the display goes away.
     const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
