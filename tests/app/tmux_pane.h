@@ -16,8 +16,8 @@ namespace apptest {
 
 class TmuxPane {
 public:
-    explicit TmuxPane(const std::string& name)
-        : socket_("editdem-" + name + "-" + std::to_string(getpid())) {}
+    explicit TmuxPane(const std::string& name = "test")
+        : socket_("editdem-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(++panes_)) {}
     ~TmuxPane() { tmux({"kill-server"}); }
 
     bool start(const std::string& command) {
@@ -28,7 +28,18 @@ public:
         args.insert(args.end(), keys.begin(), keys.end());
         tmux(args);
     }
-    std::string capture() { return tmux({"capture-pane", "-p", "-t", "0"}).output; }
+    // Pastes `text` as a person would (bracketed, where the program asked for it).
+    void paste(const std::string& text) {
+        tmux({"set-buffer", text});
+        tmux({"paste-buffer", "-p", "-t", "0"});
+    }
+    // A format of the pane, such as whether its keypad is in application mode.
+    std::string format(const std::string& f) { return tmux({"display-message", "-p", "-t", "0", f}).output; }
+    std::string capture(bool colours = false) {
+        std::vector<std::string> args = {"capture-pane", "-p", "-t", "0"};
+        if (colours) args.push_back("-e");
+        return tmux(args).output;
+    }
     // Waits until the pane shows `text` (the limit only keeps a broken
     // build from hanging the suite).
     bool waitFor(const std::string& text) {
@@ -48,6 +59,7 @@ private:
         return vpc::host::runProcess(args, o);
     }
     std::string socket_;
+    static inline int panes_ = 0;
 };
 
 }  // namespace apptest
