@@ -248,12 +248,18 @@ void Editor::openWindow(bind::Activation& a) {
     }
 }
 
+std::string Editor::helpFileName() {
+    const std::string set{g().ed.HELPNAME.clipped()};
+    return set.empty() ? std::string(kHelpFile) : set;
+}
+
 void Editor::writeSnapshot() {
     EditorState& s = st();
     Snapshot snap;
     const uint32_t bytes = uint32_t(s.LINECOUNT) * uint32_t(s.LINEWIDTH);
     const uint32_t seed = rt().memory().read32(kBiosTicks);
-    const SnapshotError e = createSnapshot(rt().machine(), session_->lines.at(1).address(), bytes, seed, snap);
+    const SnapshotError e = createSnapshot(rt().machine(), session_->lines.at(1).address(), bytes, seed, snap,
+                                           g().ed.TEMPFOLDER.clipped());
     s.SNAPHANDLE = snap.handle;
     s.SNAPNAME = snap.name;
     if (e == SnapshotError::Create) rt().stop("ERROR IN TEMP FILE CREATE");

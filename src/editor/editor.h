@@ -41,7 +41,8 @@ using GlobalsSource = std::function<Globals()>;
 // image is built.
 void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals);
 
-// The name of the editor's help file and window.
+// The name of the editor's help file when the program sets none, and its
+// help window.
 inline constexpr const char* kHelpFile = "QVEDIT";
 inline constexpr const char* kHelpWindow = "QVE1";
 
@@ -83,6 +84,7 @@ private:
     void startUp(bind::Activation& a);
     void openWindow(bind::Activation& a);
     void writeSnapshot();
+    std::string helpFileName();   // HELPNAME, or kHelpFile when the program set none
     void closeSnapshot();
     void restoreScrollColumn();
     void exitEditor();

@@ -125,6 +125,12 @@ struct EditorGlobals : Group<EditorGlobals> {
     Short CARRY{this};
     Str<200> WARNTEXT{this};            // the warning box's message, laid out
     Short MENUITEM{this};               // the item a pull-down menu's bar stands on
+    // Set by the program that calls the editor: its help file (blank: "QVEDIT"
+    // in the current directory) and the folder the undo snapshot is made in,
+    // ending in a backslash (blank: the current directory).  The snapshot's
+    // whole name must fit SNAPNAME.
+    Str<60> HELPNAME{this};
+    Str<40> TEMPFOLDER{this};
 };
 
 }  // namespace editor

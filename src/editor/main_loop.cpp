@@ -245,7 +245,7 @@ Editor::Leave Editor::dispatch(int k) {
         case key::FieldClick: return click();
         case key::Drag: drag(); break;
         case kHelpKey:
-            rt().setHelpFile(kHelpFile);
+            rt().setHelpFile(helpFileName());
             rt().setHelpWindow(kHelpWindow);
             rt().showHelp();
             break;

@@ -103,7 +103,7 @@ void Editor::marginsDialog(rt::ScreenRef dialog) {
         if (r.field != buttonsField) continue;
         const int button = loop.choice();
         if (button == kHelp) {
-            rt().setHelpFile(kHelpFile);
+            rt().setHelpFile(helpFileName());
             rt().setHelpWindow(kHelpWindow);
             rt().showHelp();
             rt().setHelpWindow(helpWindow);

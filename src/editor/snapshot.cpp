@@ -83,11 +83,13 @@ void deleteFile(vpc::Machine& m, const std::string& name) {
 
 }  // namespace
 
-SnapshotError createSnapshot(vpc::Machine& m, uint32_t from, uint32_t bytes, uint32_t seed, Snapshot& out) {
+SnapshotError createSnapshot(vpc::Machine& m, uint32_t from, uint32_t bytes, uint32_t seed, Snapshot& out,
+                             std::string_view folder) {
     out = Snapshot{};
     for (int t = 0; t < kTries; ++t) {
-        char name[16];
-        std::snprintf(name, sizeof name, "QVE%04u.TMP", unsigned(1000 + (seed + uint32_t(t) * 7919u) % 9000u));
+        char file[16];
+        std::snprintf(file, sizeof file, "QVE%04u.TMP", unsigned(1000 + (seed + uint32_t(t) * 7919u) % 9000u));
+        const std::string name = std::string(folder) + file;
         vpc::Regs r;
         bool made = false, exists = false;
         // Create new: refused when the name exists, so nothing of another

@@ -1,7 +1,8 @@
 // The undo snapshot: a temporary DOS file that holds the memo's used lines
 // exactly as they were when the editor started (line count x line width
 // bytes, no header).  It is created exclusively under the name "QVE" +
-// four digits + ".TMP" in the current directory, stays open while the
+// four digits + ".TMP" in the folder the caller names (the current
+// directory when none), stays open while the
 // editor runs, and is deleted on every way out.
 //
 // Everything goes through INT 21h, so DOS and its hooks see every step.
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/machine.h"
 
@@ -24,9 +26,10 @@ struct Snapshot {
 };
 
 // Creates the snapshot of `bytes` bytes from linear address `from`;
-// `seed` picks the first number tried.  On Write the file is already
-// closed and deleted again.
-SnapshotError createSnapshot(vpc::Machine& m, uint32_t from, uint32_t bytes, uint32_t seed, Snapshot& out);
+// `seed` picks the first number tried; `folder` is blank or ends in a
+// backslash.  On Write the file is already closed and deleted again.
+SnapshotError createSnapshot(vpc::Machine& m, uint32_t from, uint32_t bytes, uint32_t seed, Snapshot& out,
+                             std::string_view folder = {});
 // Reads the snapshot back over `capacity` bytes at `to` (the rest blank);
 // `bytesRead` is what it held.  The lines stay untouched on an error.
 SnapshotError restoreSnapshot(vpc::Machine& m, const Snapshot& s, uint32_t to, uint32_t capacity, uint32_t& bytesRead);

@@ -24,6 +24,8 @@ inline constexpr const char* kProgramFolderHost = "VELDEMO";
 
 // The demo's help file, as DOS names it.
 inline constexpr char kHelpFileName[] = "C:\\VELDEMO\\VELDEMO.HLP";
+// The editor's help file there (shipped as QVEDIT.HLP, below).
+inline constexpr char kEditorHelpFileName[] = "C:\\VELDEMO\\QVEDIT";
 
 // A file the program ships and the name it has in the folder.
 struct ShippedFile {

@@ -101,6 +101,10 @@ void Shell::editdem() {
     startPointer();
     g().HELPFILE = kHelpFileName;
     rt().setHelpFile(g().HELPFILE.clipped());
+    // The editor finds its help and makes its undo snapshot in the
+    // program's folder, wherever the demo was started.
+    g().EDITOR.HELPNAME = kEditorHelpFileName;
+    g().EDITOR.TEMPFOLDER = kProgramFolder;
     c.gOpenFiles();
     rt().setIdleProcedure(c.mouseIdle, 0);
     c.ckzul();

@@ -29,8 +29,33 @@ DemoDir::~DemoDir() {
 
 void DemoDir::touch(const std::string& name) const { std::ofstream(path / name) << ""; }
 
+namespace {
+
+// The headless frontend with a look around each time the program waits
+// for input, for tests that watch what the program keeps while it runs.
+class WatchedFrontend : public vpc::Frontend {
+public:
+    WatchedFrontend(headless::HeadlessFrontend& fe, const std::function<void()>& look) : fe_(fe), look_(look) {}
+    vpc::FrontendCaps caps() const override { return fe_.caps(); }
+    const vpc::Clock& clock() const override { return fe_.clock(); }
+    void waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) override {
+        look_();
+        fe_.waitForInput(deadlineUs, sink);
+    }
+    void sleepUntil(uint64_t deadlineUs, vpc::InputSink& sink) override { fe_.sleepUntil(deadlineUs, sink); }
+    void present(const vpc::ScreenView& screen) override { fe_.present(screen); }
+    void setTone(unsigned hz) override { fe_.setTone(hz); }
+    bool copyToClipboard(std::string_view utf8) override { return fe_.copyToClipboard(utf8); }
+
+private:
+    headless::HeadlessFrontend& fe_;
+    const std::function<void()>& look_;
+};
+
+}  // namespace
+
 Outcome runDemo(const DemoDir& dir, std::string_view script, const std::function<void(vpc::Settings&)>& setup,
-                const std::function<void(shell::Program&)>& after) {
+                const std::function<void(shell::Program&)>& after, const std::function<void()>& eachWait) {
     Outcome o;
     headless::ParseResult parsed = headless::parseScript(script);
     if (!parsed.errors.empty()) {
@@ -44,11 +69,15 @@ Outcome runDemo(const DemoDir& dir, std::string_view script, const std::function
     settings.startDir = dir.path.string();
     settings.dataDir = dir.dataDir().string();
     if (setup) setup(settings);
+    WatchedFrontend watched(fe, eachWait);
     std::unique_ptr<vpc::Pc> pc;
     std::unique_ptr<shell::Program> program;
     o.status = fe.run(
         [&] {
-            pc = std::make_unique<vpc::Pc>(fe, settings);
+            if (eachWait)
+                pc = std::make_unique<vpc::Pc>(watched, settings);
+            else
+                pc = std::make_unique<vpc::Pc>(fe, settings);
             program = std::make_unique<shell::Program>(*pc);
             const rt::RunResult r = program->run();
             return r.exitCode;

@@ -36,9 +36,11 @@ struct Outcome {
 };
 
 // `setup` adjusts the PC's settings; `after` looks at the program once it
-// has ended.
+// has ended; `eachWait` looks around each time the program waits for
+// input.
 Outcome runDemo(const DemoDir& dir, std::string_view script,
                 const std::function<void(vpc::Settings&)>& setup = {},
-                const std::function<void(shell::Program&)>& after = {});
+                const std::function<void(shell::Program&)>& after = {},
+                const std::function<void()>& eachWait = {});
 
 }  // namespace shelltest
