@@ -201,6 +201,7 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     }
     if (o.clock && !o.headlessScript) return UsageError{"--clock sets virtual time, which only --headless runs have"};
     if (o.window && o.headlessScript) return UsageError{"--window and --headless are two different frontends: choose one"};
+    if (o.keytest && o.exampleList) return UsageError{"--keytest and --example-list are two different programs: choose one"};
     // A window shows a plain DOS PC unless the services are asked for.
     o.settings.windowsServices = o.hostServices.value_or(!o.window);
     return o;

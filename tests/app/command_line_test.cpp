@@ -84,6 +84,7 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
         {{"--headless", "s", "--clock", "1994-02-30T00:00:00"}, "date and time"},
         {{"--clock", "1994-06-01T09:00:00"}, "only --headless"},
         {{"--font", "/no/such/font.psf"}, "cannot read /no/such/font.psf"},
+        {{"--keytest", "--example-list"}, "two different programs"},
     };
     for (const Case& c : cases) {
         auto r = parseCommandLine(c.args);
