@@ -28,6 +28,7 @@
 #include <string>
 
 #include "frontend/terminal/terminal_modes.h"
+#include "process_usage.h"
 
 namespace {
 
@@ -40,24 +41,8 @@ constexpr auto kWaitLimit = std::chrono::seconds(10);
 
 double secondsSince(Steady::time_point t) { return std::chrono::duration<double>(Steady::now() - t).count(); }
 
-// The scheduler's run time and the wake-ups (voluntary switches) so far.
-struct Usage {
-    double runSeconds = 0;
-    long wakeUps = 0;
-};
-
-Usage usageOf(pid_t pid) {
-    Usage u;
-    const std::string dir = "/proc/" + std::to_string(pid);
-    std::ifstream sched(dir + "/schedstat");
-    unsigned long long runNs = 0;
-    if (sched >> runNs) u.runSeconds = double(runNs) / 1e9;
-    std::ifstream status(dir + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("voluntary_ctxt_switches:"))
-            u.wakeUps = std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
-    return u;
-}
+using bench::Usage;
+using bench::usageOf;
 
 // editdem on a pseudo-terminal in `startDir`: the bench plays the terminal
 // and answers the device attributes query.

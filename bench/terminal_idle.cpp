@@ -34,6 +34,7 @@
 #include <string>
 
 #include "frontend/terminal/terminal_modes.h"
+#include "process_usage.h"
 
 namespace {
 
@@ -51,44 +52,8 @@ constexpr auto kExitLimit = std::chrono::seconds(10);
 
 double secondsSince(Steady::time_point t) { return std::chrono::duration<double>(Steady::now() - t).count(); }
 
-// What /proc says about a process's use of the machine.
-struct Usage {
-    double cpuSeconds = 0;       // utime + stime, in clock ticks' resolution
-    double runSeconds = 0;       // the scheduler's run time, in nanoseconds' resolution
-    long voluntarySwitches = 0;  // each one a sleep that ended: a wake-up
-
-    Usage operator-(const Usage& o) const {
-        return {cpuSeconds - o.cpuSeconds, runSeconds - o.runSeconds, voluntarySwitches - o.voluntarySwitches};
-    }
-};
-
-Usage usageOf(pid_t pid) {
-    Usage u;
-    const std::string dir = "/proc/" + std::to_string(pid);
-    std::ifstream statFile(dir + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold spaces: fields count from
-    // after its closing parenthesis, where field 3 (the state) begins.
-    const size_t close = stat.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        unsigned long utime = 0, stime = 0;
-        for (int n = 3; n <= 15 && fields >> field; ++n) {
-            if (n == 14) utime = std::strtoul(field.c_str(), nullptr, 10);
-            if (n == 15) stime = std::strtoul(field.c_str(), nullptr, 10);
-        }
-        u.cpuSeconds = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
-    std::ifstream sched(dir + "/schedstat");
-    unsigned long long runNs = 0;
-    if (sched >> runNs) u.runSeconds = double(runNs) / 1e9;
-    std::ifstream status(dir + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("voluntary_ctxt_switches:"))
-            u.voluntarySwitches = std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
-    return u;
-}
+using bench::Usage;
+using bench::usageOf;
 
 // editdem on a pseudo-terminal: the bench plays the terminal.
 class Session {
@@ -222,7 +187,7 @@ int fullRun(const std::string& binary, long seconds) {
     std::printf("  %-15s CPU %.3f s (run time %.1f ms, %.3f%% of one core), "
                 "%.2f wake-ups/s, %zu bytes drawn\n",
                 idleLabel.c_str(), idle.cpuSeconds, idle.runSeconds * 1e3, 100 * idle.runSeconds / real,
-                double(idle.voluntarySwitches) / real, s.output().size() - bytes0);
+                double(idle.wakeUps) / real, s.output().size() - bytes0);
 
     // A key every 100 ms.
     bytes0 = s.output().size();
@@ -237,7 +202,7 @@ int fullRun(const std::string& binary, long seconds) {
     std::printf("  a key / 100 ms  %.0f bytes drawn per key, CPU %.2f ms per key (run time), "
                 "%.1f wake-ups per key (%.1f/s)\n",
                 double(s.output().size() - bytes0) / kTypedKeys, typing.runSeconds * 1e3 / kTypedKeys,
-                double(typing.voluntarySwitches) / kTypedKeys, double(typing.voluntarySwitches) / real);
+                double(typing.wakeUps) / kTypedKeys, double(typing.wakeUps) / real);
 
     // The mouse moved without a button: bursts of motion reports.
     bytes0 = s.output().size();
@@ -259,7 +224,7 @@ int fullRun(const std::string& binary, long seconds) {
     std::printf("  mouse motion    %d bursts of %d reports every 10 ms: CPU %.3f ms per burst (run time), "
                 "%.0f bytes drawn per burst, %.1f wake-ups/s\n",
                 kMotionBursts, kReportsPerBurst, motion.runSeconds * 1e3 / kMotionBursts,
-                double(s.output().size() - bytes0) / kMotionBursts, double(motion.voluntarySwitches) / real);
+                double(s.output().size() - bytes0) / kMotionBursts, double(motion.wakeUps) / real);
 
     leave(s);
     return 0;

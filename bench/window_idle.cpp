@@ -18,46 +18,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "process_usage.h"
 #include "window/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Usage {
-    double cpuSeconds = 0;
-    long wakeUps = 0;
-    Usage operator-(const Usage& o) const { return {cpuSeconds - o.cpuSeconds, wakeUps - o.wakeUps}; }
-};
-
-Usage usageOf(pid_t pid) {
-    Usage u;
-    const std::string dir = "/proc/" + std::to_string(pid);
-    const std::string stat = xvfb::readFile(dir + "/stat");
-    // Fields count from after the command name's closing parenthesis.
-    const size_t close = stat.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        unsigned long utime = 0, stime = 0;
-        for (int n = 3; n <= 15 && fields >> field; ++n) {
-            if (n == 14) utime = std::strtoul(field.c_str(), nullptr, 10);
-            if (n == 15) stime = std::strtoul(field.c_str(), nullptr, 10);
-        }
-        u.cpuSeconds = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
-    if (DIR* tasks = opendir((dir + "/task").c_str())) {
-        while (dirent* t = readdir(tasks)) {
-            if (t->d_name[0] == '.') continue;
-            std::istringstream status(xvfb::readFile(dir + "/task/" + t->d_name + "/status"));
-            for (std::string line; std::getline(status, line);)
-                if (line.starts_with("voluntary_ctxt_switches:"))
-                    u.wakeUps += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
-        }
-        closedir(tasks);
-    }
-    return u;
-}
+using bench::Usage;
+using bench::usageOf;
 
 }  // namespace
 

@@ -17,7 +17,7 @@ using bind::Activation;
 using bind::Kind;
 
 constexpr int kToggles = 32;
-constexpr int kMaxSpec = 32;
+constexpr int kMaxPositions = 32;
 constexpr char kBlank = ' ';
 
 class Menus {
@@ -31,17 +31,17 @@ public:
     void assign(Activation& a);
 
 private:
-    // Each hot letter's cell, in spec order.
+    // Each hot letter's cell, in the order of the positions.
     template <class F>
     void forEachLetter(F f);
 
     std::shared_ptr<Framework> fw_;
-    // HILIGHTMENU's state: the spec (whole pairs), the window's corner,
-    // the foreground last seen under each hot letter (in spec order) and
+    // HILIGHTMENU's state: the hot letters' positions (whole row, column pairs), the window's corner,
+    // the foreground last seen under each hot letter (in the order of the positions) and
     // under any of them.  Each letter gets its own colour back: a letter
     // under a selection bar has another background than the rest, and
     // one foreground for all could match it and hide the letter.
-    std::string spec_;
+    std::string positions_;
     int cornerRow_ = 0, cornerCol_ = 0;
     std::vector<std::optional<uint8_t>> foregrounds_;
     uint8_t lastForeground_ = 0x07;
@@ -49,8 +49,8 @@ private:
 
 template <class F>
 void Menus::forEachLetter(F f) {
-    for (size_t i = 0; i + 1 < spec_.size(); i += 2) {
-        const int row = cornerRow_ + uint8_t(spec_[i]), col = cornerCol_ + uint8_t(spec_[i + 1]);
+    for (size_t i = 0; i + 1 < positions_.size(); i += 2) {
+        const int row = cornerRow_ + uint8_t(positions_[i]), col = cornerCol_ + uint8_t(positions_[i + 1]);
         if (row >= 1 && row <= rt::TextScreen::kRows && col >= 1 && col <= rt::TextScreen::kCols) f(i / 2, row, col);
     }
 }
@@ -58,12 +58,13 @@ void Menus::forEachLetter(F f) {
 void Menus::hilight(Activation& a) {
     rt::TextScreen& screen = fw_->rt().screen();
     if (a.passed(1)) {
-        std::string spec = a.str(1).str().substr(0, kMaxSpec);
-        if (spec.size() % 2) spec.pop_back();
+        std::string positions = a.str(1).str().substr(0, kMaxPositions);
+        if (positions.size() % 2) positions.pop_back();
         // Only a pair blank in both bytes is padding: column 32 is a real column.
-        while (spec.size() >= 2 && spec[spec.size() - 2] == kBlank && spec.back() == kBlank) spec.resize(spec.size() - 2);
-        spec_ = spec;
-        foregrounds_.assign(spec_.size() / 2, std::nullopt);
+        while (positions.size() >= 2 && positions[positions.size() - 2] == kBlank && positions.back() == kBlank)
+            positions.resize(positions.size() - 2);
+        positions_ = positions;
+        foregrounds_.assign(positions_.size() / 2, std::nullopt);
         if (a.passed(2)) {
             const std::optional<rt::Rect> r = fw_->stack().screenRect(fw_->rt().structures().screen(a, 2).id());
             if (r) cornerRow_ = r->row - 1, cornerCol_ = r->col - 1;
@@ -162,7 +163,7 @@ void registerMenus(bind::Code& code, const std::shared_ptr<Framework>& fw) {
     code.procedure("ASSIGNMENU", {bind::byValue(Kind::Short), bind::anyKind()},
                    [menus](Activation& a) { menus->assign(a); });
     code.procedure("HILIGHTMENU",
-                   {bind::byValue(Kind::String, kMaxSpec), bind::byAddress(Kind::Screen), bind::byValue(Kind::String, 32)},
+                   {bind::byValue(Kind::String, kMaxPositions), bind::byAddress(Kind::Screen), bind::byValue(Kind::String, 32)},
                    [menus](Activation& a) { menus->hilight(a); });
     code.procedure("INITTOGGLE", {bind::anyKind()}, [menus](Activation& a) { menus->initToggle(a); });
     code.procedure("PERSISTMENU",

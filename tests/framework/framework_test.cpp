@@ -432,9 +432,9 @@ TEST_F(FrameworkTest, HotLettersAreColouredAndGivenTheirColourBack) {
         p.rt().screen().recolour(4, 16, 1, 1, 0x1A);
         hilight();
         hilight(none, none, "");
-        attrs("empty spec");
+        attrs("no positions");
     });
-    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1A 1E 1E\nempty spec 1A 1E 1E\n")
+    EXPECT_EQ(joined(log), "coloured 14 14 14\nrestored 1A 1E 1E\nno positions 1A 1E 1E\n")
         << "the restore gives every letter the colour it had before";
 }
 

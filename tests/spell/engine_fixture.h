@@ -88,22 +88,22 @@ struct Machine {
 class EngineFixture : public ::testing::Test {
 public:
     // Builds the PC; a test that wants another one calls it again first.
-    void boot(Machine spec = {}) {
+    void boot(Machine machine = {}) {
         engine.reset();
         pc.reset();
         refusal.reset();
         vpc::Settings s;
         s.startDir = dir.path().string();
         s.dataDir = (dir.path() / "data").string();
-        s.emsPages = spec.emsPages;
-        s.conventionalKiB = spec.conventionalKiB;
+        s.emsPages = machine.emsPages;
+        s.conventionalKiB = machine.conventionalKiB;
         pc = std::make_unique<vpc::Pc>(fe, s);
         bind::FarHeap heap(pc->machine());
         workspace = vpc::FarPtr(*heap.allocate(SpellEngine::kWorkspaceBytes), 0);
         suggestionAddr = uint32_t(*heap.allocate(kSuggestionLength + 16)) << 4;
         engine = std::make_unique<SpellEngine>(pc->machine(), workspace);
         countReads();
-        if (spec.emsPages) hookForRefusals(0x67);
+        if (machine.emsPages) hookForRefusals(0x67);
     }
 
     // From its `fromCall`th call on, function `function` of INT `vector`
