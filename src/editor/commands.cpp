@@ -295,10 +295,13 @@ void Editor::bullet() {
 
 void Editor::formatToEnd() {
     EditorState& s = st();
+    status().open("Format");
     for (int line = s.TOPOFFSET + s.CURROW; line <= s.LINECOUNT;) {
+        status().count(line);
         const ReflowResult r = format(line, session_->lines);
         line = std::max(line, int(r.nextLine)) + 1;
     }
+    status().close();
     keepInvariant();
     drawPage();
 }

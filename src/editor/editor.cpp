@@ -15,7 +15,7 @@ namespace editor {
 
 using bind::Kind;
 
-void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals) {
+std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals) {
     // The registered bodies share the editor, which lives as long as they do.
     auto ed = std::make_shared<Editor>(host, std::move(globals));
     code.procedure("QVEDIT",
@@ -47,6 +47,7 @@ void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
+    return ed;
 }
 
 Editor::Editor(rt::ProgramHost& host, GlobalsSource globals) : host_(host), source_(std::move(globals)) {}
@@ -55,6 +56,11 @@ Editor::~Editor() = default;
 Globals& Editor::g() {
     if (!globals_) globals_.emplace(source_());
     return *globals_;
+}
+
+StatusWindow& Editor::status() {
+    if (!status_) status_.emplace(rt(), g().ed);
+    return *status_;
 }
 
 EditorState& Editor::st() const { return const_cast<Editor*>(this)->g().ed.STATE; }

@@ -22,6 +22,7 @@
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
 #include "editor/reflow.h"
+#include "editor/status_window.h"
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 #include "runtime/structures.h"
@@ -37,9 +38,12 @@ struct Globals {
 };
 using GlobalsSource = std::function<Globals()>;
 
+class Editor;
+
 // Registers the editor's procedures.  `globals` is asked only once the
-// image is built.
-void registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals);
+// image is built.  The editor lives as long as its registered bodies;
+// parts that work on the editor's screen (the spell check) keep it.
+std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, GlobalsSource globals);
 
 // The name of the editor's help file when the program sets none, and its
 // help window.
@@ -74,6 +78,9 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile();
+
+    // The status window of the long commands, shared with the spell check.
+    StatusWindow& status();
 
 private:
     struct Calls;
@@ -129,6 +136,11 @@ private:
     void undo();
     enum class ClipAction { Copy, Cut, Paste };
     void clipCommand(ClipAction action);
+    // The clipboard link's halves of Copy/Cut and Paste (windows_clip.cpp):
+    // the clip file, just filled, goes to the desktop's clipboard; the
+    // clipboard's text fills the clip file (false: the command ends).
+    void windowsCopy();
+    bool windowsPaste();
     void bullet();
     void formatToEnd();
     bool openLine();
@@ -170,6 +182,7 @@ private:
     std::optional<Globals> globals_;
     std::unique_ptr<Calls> calls_;
     std::unique_ptr<Session> session_;   // one running QVEDIT
+    std::optional<StatusWindow> status_;
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next

@@ -93,6 +93,22 @@ struct EditorState : Group<EditorState> {
     Str<80> EDITFILE{this};     // the text file the editor was asked to edit
 };
 
+// The user word list's record buffer (the spell check's file "QVDICT.DAT",
+// 52 bytes).  Its two texts are also the search text and the replacement
+// of search and replace, which keep them from one search to the next.
+struct UserWordRecord : Group<UserWordRecord, 52> {
+    using Group::Group;
+    Str<25> REPTARGET{named("Q_E:REPTARGET")};
+    Str<25> REPLACEMENT{named("Q_E:REPLACEMENT")};
+    Short TEMP{named("Q_E:TEMP")};   // 1: for the current spell check only
+};
+
+// The clip file's record: the marked part of one line.
+struct ClipRecord : Group<ClipRecord, 160> {
+    using Group::Group;
+    Str<160> QECLIPDATA{named("QE:CLIPDATA")};
+};
+
 inline constexpr int kNavKeys[14] = {261, 262, 265, 266, 268, 269, 263, 270, 271, 272, 268, 285, 284, 288};
 
 struct EditorGlobals : Group<EditorGlobals> {
@@ -131,6 +147,23 @@ struct EditorGlobals : Group<EditorGlobals> {
     // whole name must fit SNAPNAME.
     Str<60> HELPNAME{this};
     Str<40> TEMPFOLDER{this};
+    // The status window of the long commands: its text and running count.
+    Str<10> STATUSTEXT{this};
+    Long STATUSCOUNT{this};
+    // Search and replace: the settings stay from one search to the next.
+    UserWordRecord Q_E{this};
+    Str<1> CASESENSITIVE{this};
+    Str<1> SEARCHBACK{this};
+    Short SEARCHLINE{this};
+    Short HITPOS{this};
+    Short HITLEN{this};
+    // The clip file: its name, its record, 1 during Cut, the line being
+    // copied, and "Make each line a paragraph" of the clipboard link.
+    Str<30> CLIPNAME{this, "C:\\QVECLIP"};
+    ClipRecord CLIP{this};
+    Short CUTFLAG{this};
+    Short CLIPLINE{this};
+    Str<1> EACHLINEPARA{this};
 };
 
 }  // namespace editor

@@ -111,6 +111,7 @@ void Editor::qveread(bind::Activation& a) {
     const std::string mark(1, this->mark());
     std::string piece, error;
     bool full = false;
+    status().open("Reading");
     for (;;) {
         if (e.CARRY == 0) {
             const int r = file.next(e.TEXTRECORD.ref());
@@ -134,8 +135,10 @@ void Editor::qveread(bind::Activation& a) {
         e.CARRY = p.carried ? 1 : 0;
         piece = p.rest;
         lines.setLine(line, eachLine && !p.carried ? p.text + mark : p.text);
+        status().step();
     }
     file.close();
+    status().close();
     e.CARRY = 0;
     s.LINECOUNT = int16_t(std::max(count, 1));
     if (replace) {
@@ -215,6 +218,7 @@ void Editor::writeLines(LineStore& lines) {
     bool keepTemp = false;
     auto failed = [&](rt::TextFile& f) {
         const std::string text = rt().errorText();
+        status().close();
         f.close();
         if (target != name && !keepTemp) dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
         e.EDITRESULT = 1;
@@ -224,8 +228,12 @@ void Editor::writeLines(LineStore& lines) {
     rt::TextFile file(rt().machine(), host_.binder());
     if (file.create(target) != 0) return failed(file);
     const char m = mark();
-    for (int i = 1; i <= st().LINECOUNT; ++i)
+    status().open(device ? "Printing" : "Writing");
+    for (int i = 1; i <= st().LINECOUNT; ++i) {
         if (file.append(fileTextOf(lines.line(i), m)) != 0) return failed(file);
+        status().step();
+    }
+    status().close();
     if (file.close() != 0) return failed(file);
     if (target == name) return;
 
