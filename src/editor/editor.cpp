@@ -201,6 +201,8 @@ void Editor::startUp(bind::Activation& a) {
     } else {
         s.EDITFILE = a.str(9).clipped();
         calls().read(a.arg(1), 1, a.arg(9));
+        // The text is the file's: nothing to abandon yet.
+        s.TEXTCHANGED = 0;
         keepInvariant();
     }
     if (!e.MARKSVISIBLE && holdsVisibleMarks(session_->lines)) toggleMarks(false);

@@ -91,6 +91,12 @@ struct EditorState : Group<EditorState> {
     Short SNAPHANDLE{this};     // the undo snapshot's DOS handle, 0 = none
     Str<60> SNAPNAME{this};
     Str<80> EDITFILE{this};     // the text file the editor was asked to edit
+    // The text files read (file_fidelity.h): how many things of them the
+    // text cannot keep as they were, and how their lines ended, so the
+    // text is written back with the same line ends.
+    Long LOSTCHARS{this};
+    Short LINEENDLF{this};      // 1: a lone LF ends each line, 0: CR LF
+    Short NOLASTEND{this};      // 1: the file's last line had no line end
 };
 
 // The user word list's record buffer (the spell check's file "QVDICT.DAT",
@@ -147,6 +153,9 @@ struct EditorGlobals : Group<EditorGlobals> {
     // whole name must fit SNAPNAME.
     Str<60> HELPNAME{this};
     Str<40> TEMPFOLDER{this};
+    // Set by the program: "Y" keeps the previous version of a file the
+    // editor replaces, as the name with "~" after it.
+    Str<1> KEEPBACKUP{this};
     // The status window of the long commands: its text and running count.
     Str<10> STATUSTEXT{this};
     Long STATUSCOUNT{this};

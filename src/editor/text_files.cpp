@@ -1,10 +1,12 @@
 // Reading, writing and printing text files: QVEREAD, QVEWRITE and the
 // file-name dialog QVEGETFILE.
 //
-// A file is written whole to a temporary beside it first; only a complete
-// temporary replaces the file (renamed over it), so a full disk or a
-// failed write leaves the old file as it was.  The printer device "PRN"
-// is written directly.
+// A file is written whole to a temporary beside it first, flushed to the
+// disk, and only then renamed over the file, so a full disk, a failed
+// write or a crash leaves the old file as it was.  The printer device
+// "PRN" is written directly.  The text keeps what file_fidelity.h says:
+// the line ends the file had, and a count of what it could not keep,
+// which Done asks about before it writes.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -12,10 +14,12 @@
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 #include "editor/editor.h"
+#include "editor/file_fidelity.h"
 #include "editor/file_lines.h"
 #include "editor/session.h"
 #include "platform/core/regs.h"
 #include "platform/dos/dos_functions.h"
+#include "runtime/file_copy.h"
 #include "runtime/text_file.h"
 
 namespace editor {
@@ -94,6 +98,11 @@ void Editor::qveread(bind::Activation& a) {
     const std::string name = e.FILENAME.clipped();
     rt::TextFile file(rt().machine(), host_.binder());
     if (file.open(name) != 0) {
+        // The file the editor was given to edit may be new: Done makes it.
+        if (a.passed(3) && replace && rt().errorCode() == bind::err::NoSuchFile) {
+            rt().clearError();
+            return;
+        }
         calls().warn("DOS ERROR READING FILE: " + rt().errorText());
         return;
     }
@@ -111,6 +120,7 @@ void Editor::qveread(bind::Activation& a) {
     const std::string mark(1, this->mark());
     std::string piece, error;
     bool full = false;
+    uint32_t splitLines = 0, markChars = 0, notRead = 0;
     status().open("Reading");
     for (;;) {
         if (e.CARRY == 0) {
@@ -121,10 +131,13 @@ void Editor::qveread(bind::Activation& a) {
                 break;
             }
             piece = e.TEXTRECORD.clipped();
+            markChars += markCharsIn(piece);
         }
         // One line always stays spare.
         if (count >= capacity - 1) {
             full = true;
+            while (file.next(e.TEXTRECORD.ref()) == 0) ++notRead;
+            ++notRead;
             break;
         }
         if (!replace && line < count) lines.moveLines(line + 2, line + 1, count - line);
@@ -132,11 +145,20 @@ void Editor::qveread(bind::Activation& a) {
         ++line;
         // A paragraph line keeps its last column for the mark.
         const FilePiece p = splitFileLine(piece, eachLine ? width - 1 : width, s.RIGHTMARGIN);
+        if (p.carried && e.CARRY == 0) ++splitLines;
         e.CARRY = p.carried ? 1 : 0;
         piece = p.rest;
         lines.setLine(line, eachLine && !p.carried ? p.text + mark : p.text);
         status().step();
     }
+    const FileLosses losses = lossesOf(file.readStats(), splitLines, markChars, notRead);
+    if (replace) {
+        const rt::TextFile::ReadStats& stats = file.readStats();
+        s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
+        s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
+        s.LOSTCHARS = 0;
+    }
+    s.LOSTCHARS = int32_t(s.LOSTCHARS) + int32_t(losses.total());
     file.close();
     status().close();
     e.CARRY = 0;
@@ -153,6 +175,8 @@ void Editor::qveread(bind::Activation& a) {
         calls().warn("Your MEMO field is too small to hold all of this file.");
     } else if (!error.empty()) {
         calls().warn(error);
+    } else if (losses.total() != 0) {
+        calls().warn(lossWarning(losses, width));
     }
     if (session_) {
         keepInvariant();
@@ -171,8 +195,15 @@ void Editor::qvewrite(bind::Activation& a) {
             if (a.passed(4) && a.shortInt(4) != 0) return;
             if (!a.passed(3)) return;
             e.FILENAME = a.get(3).asString();
+            // A text that could not keep all of the file is written back
+            // only when the user says so; No keeps the file as it is.
+            if (st().LOSTCHARS != 0) {
+                calls().warn(lossQuestion(uint32_t(int32_t(st().LOSTCHARS))), 1);
+                if (e.EDITRESULT != 0) return;
+            }
             e.EDITRESULT = 0;
             writeLines(lines);
+            if (e.EDITRESULT == 0) st().LOSTCHARS = 0;
             return;
         case 2: {
             e.FILENAME = "";
@@ -228,33 +259,33 @@ void Editor::writeLines(LineStore& lines) {
     rt::TextFile file(rt().machine(), host_.binder());
     if (file.create(target) != 0) return failed(file);
     const char m = mark();
+    using End = rt::TextFile::LineEnd;
+    const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;
     status().open(device ? "Printing" : "Writing");
     for (int i = 1; i <= st().LINECOUNT; ++i) {
-        if (file.append(fileTextOf(lines.line(i), m)) != 0) return failed(file);
+        const bool last = i == st().LINECOUNT && st().NOLASTEND != 0;
+        if (file.append(fileTextOf(lines.line(i), m), last ? End::None : end) != 0) return failed(file);
         status().step();
     }
     status().close();
+    if (!device && file.commit() != 0) return failed(file);
     if (file.close() != 0) return failed(file);
     if (target == name) return;
+    // The version about to be replaced, kept as the name with "~" after it.
+    if (e.KEEPBACKUP.str() == "Y" && fileExists(name) &&
+        rt::copyFileBytes(rt().machine(), host_.binder(), name, name + "~") != 0)
+        return failed(file);
 
     // The complete temporary replaces the file: renamed over it in one
     // step, or, where DOS refuses that (the name is a link, whose target is
     // then written through it), copied over it and then deleted.
     if (dosWithNames(rt().machine(), vpc::dos::fn::kRename, target, name) == 0) return;
-    rt::TextFile from(rt().machine(), host_.binder()), to(rt().machine(), host_.binder());
-    if (from.open(target) != 0) return failed(from);
-    if (to.create(name) != 0) return failed(to);
-    // The file is cut now: a failure from here keeps the temporary, which
-    // holds the whole text.
-    keepTemp = true;
-    for (;;) {
-        const int r = from.next(e.TEXTRECORD.ref());
-        if (r == bind::err::EndOfFile) break;
-        if (r != 0) return failed(from);
-        if (to.append(e.TEXTRECORD.ref()) != 0) return failed(to);
+    if (rt::copyFileBytes(rt().machine(), host_.binder(), target, name) != 0) {
+        // Refused at its create (a read-only file), the file is as it was;
+        // a later failure has cut it, and the temporary keeps the text.
+        keepTemp = rt().errorCode() != bind::err::AccessDenied;
+        return failed(file);
     }
-    from.close();
-    if (to.close() != 0) return failed(to);
     dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
 }
 

@@ -102,6 +102,7 @@ int TextFile::begin(std::string_view name, bool create) {
     dataEnd_ = false;
     readError_ = 0;
     readErrorReported_ = false;
+    stats_ = ReadStats{};
     return fail(bind::err::Ok);
 }
 
@@ -174,7 +175,16 @@ bool TextFile::eof() {
     const int c = peek(0);
     // A read that failed is no end of the file until next() has reported it.
     if (c < 0 && readError_ && !readErrorReported_) return false;
-    return c < 0 || c == kCtrlZ;
+    return c < 0 || endMark(c);
+}
+
+bool TextFile::endMark(int c) const { return c == kCtrlZ && encoding_ == TextEncoding::Cp437; }
+
+void TextFile::skipAfterEnd() {
+    while (peek(0) >= 0) {
+        ++stats_.afterEnd;
+        consume(1);
+    }
 }
 
 int TextFile::next(const bind::VarRef& record) {
@@ -185,40 +195,57 @@ int TextFile::next(const bind::VarRef& record) {
         readErrorReported_ = true;
         return fail(readError_);
     }
-    if (first < 0 || first == kCtrlZ) return fail(bind::err::EndOfFile);
+    if (endMark(first)) skipAfterEnd();
+    if (first < 0 || endMark(first)) return fail(bind::err::EndOfFile);
 
+    // A line end, CR LF or LF, at the read position: passed and counted.
+    auto lineEnd = [&] {
+        if (peek(0) == kLf) {
+            consume(1);
+            ++stats_.lfEnds;
+            return true;
+        }
+        if (peek(0) == kCr && peek(1) == kLf) {
+            consume(2);
+            ++stats_.crLfEnds;
+            return true;
+        }
+        return false;
+    };
     std::string line;
     line.reserve(record.size);
     bool ended = false;
     while (line.size() < record.size) {
         const int c = peek(0);
-        if (c < 0 || c == kCtrlZ) break;   // a last line without its line end
-        if (c == kLf) {
-            consume(1);
-            ended = true;
-            break;
-        }
-        if (c == kCr && peek(1) == kLf) {
-            consume(2);
-            ended = true;
-            break;
-        }
-        line += char(c);
-        consume(1);
+        if (c < 0 || endMark(c)) break;   // a last line without its line end
+        if ((ended = lineEnd())) break;
+        // The character: up to four bytes, as far as the data goes.
+        char front[4];
+        size_t have = 0;
+        for (int b; have < sizeof front && (b = peek(have)) >= 0; ++have) front[have] = char(b);
+        const HostChar hc = decodeHostChar(std::string_view(front, have), encoding_);
+        if (!hc.exact) ++stats_.unknownChars;
+        line += char(hc.byte);
+        consume(hc.length);
     }
     // A line exactly as long as the record ends here, not in an empty
     // continuation record.
-    if (!ended && line.size() == record.size) {
-        if (peek(0) == kLf) {
-            consume(1);
-        } else if (peek(0) == kCr && peek(1) == kLf) {
-            consume(2);
-        }
-    }
+    if (!ended && line.size() == record.size) ended = lineEnd();
+    stats_.lastLineEnded = ended;
+    stats_.trailingBlanks += uint32_t(line.size() - (line.find_last_not_of(' ') + 1));
     vpc::Memory& mem = m_.memory();
     mem.write(record.addr, line.data(), line.size());
     mem.fill(record.addr + uint32_t(line.size()), ' ', record.size - line.size());
     return fail(bind::err::Ok);
+}
+
+int TextFile::commit() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    vpc::Regs r;
+    r.setAh(fn::kCommit);
+    r.bx = uint16_t(handle_);
+    m_.interrupt(0x21, r);
+    return fail(r.carry() ? errorFromDos(r.ax) : bind::err::Ok);
 }
 
 int TextFile::unread() {
@@ -265,11 +292,14 @@ int TextFile::append(const bind::VarRef& record) {
     return append(text);
 }
 
-int TextFile::append(std::string_view line) {
+int TextFile::append(std::string_view line) { return append(line, LineEnd::CrLf); }
+
+int TextFile::append(std::string_view line, LineEnd end) {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     if (int e = unread()) return fail(e);
-    std::string out(line.substr(0, line.find_last_not_of(' ') + 1));
-    out += "\r\n";
+    std::string out = encodeHostText(line.substr(0, line.find_last_not_of(' ') + 1), encoding_);
+    if (end == LineEnd::CrLf) out += "\r\n";
+    if (end == LineEnd::Lf) out += "\n";
     uint32_t lineStart = 0;
     if (int e = seekTo(kSeekFromCurrent, 0, &lineStart)) return fail(e);
     size_t written = 0;

@@ -68,7 +68,9 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option --frobnicate"},
-        {{"script.txt"}, "unexpected argument 'script.txt'"},
+        {{"a.txt", "b.txt"}, "one file at a time"},
+        {{"--keytest", "a.txt"}, "edits no file"},
+        {{"--encoding", "latin1"}, "cp437 or utf-8"},
         {{"--headless"}, "--headless needs SCRIPT"},
         {{"--headless="}, "--headless needs a value"},
         {{"--keytest=yes"}, "takes no value"},
