@@ -17,6 +17,7 @@
 #include "editor/file_fidelity.h"
 #include "editor/file_lines.h"
 #include "editor/session.h"
+#include "editor/text_line.h"
 #include "platform/core/regs.h"
 #include "platform/dos/dos_functions.h"
 #include "runtime/file_copy.h"
@@ -101,6 +102,10 @@ void Editor::qveread(bind::Activation& a) {
         // The file the editor was given to edit may be new: Done makes it.
         if (a.passed(3) && replace && rt().errorCode() == bind::err::NoSuchFile) {
             rt().clearError();
+            // Its lines end as the encoding's files do: LF for UTF-8.
+            s.LINEENDLF = file.encoding() == rt::TextEncoding::Utf8 ? 1 : 0;
+            s.NOLASTEND = 0;
+            s.FILEPARAS = e.READEACHLINE.clipped().empty() ? 0 : 1;
             return;
         }
         calls().warn("DOS ERROR READING FILE: " + rt().errorText());
@@ -156,6 +161,7 @@ void Editor::qveread(bind::Activation& a) {
         const rt::TextFile::ReadStats& stats = file.readStats();
         s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
         s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
+        s.FILEPARAS = eachLine ? 1 : 0;
         s.LOSTCHARS = 0;
     }
     s.LOSTCHARS = int32_t(s.LOSTCHARS) + int32_t(losses.total());
@@ -176,7 +182,7 @@ void Editor::qveread(bind::Activation& a) {
     } else if (!error.empty()) {
         calls().warn(error);
     } else if (losses.total() != 0) {
-        calls().warn(lossWarning(losses, width));
+        calls().warn(lossWarning(losses, eachLine ? width - 1 : width));
     }
     if (session_) {
         keepInvariant();
@@ -261,9 +267,12 @@ void Editor::writeLines(LineStore& lines) {
     const char m = mark();
     using End = rt::TextFile::LineEnd;
     const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;
+    int lastLine = st().LINECOUNT;
+    if (st().FILEPARAS != 0)
+        while (lastLine > 1 && isBlank(lines.line(lastLine))) --lastLine;
     status().open(device ? "Printing" : "Writing");
-    for (int i = 1; i <= st().LINECOUNT; ++i) {
-        const bool last = i == st().LINECOUNT && st().NOLASTEND != 0;
+    for (int i = 1; i <= lastLine; ++i) {
+        const bool last = i == lastLine && st().NOLASTEND != 0;
         if (file.append(fileTextOf(lines.line(i), m), last ? End::None : end) != 0) return failed(file);
         status().step();
     }

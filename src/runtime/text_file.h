@@ -109,6 +109,8 @@ public:
     const ReadStats& readStats() const { return stats_; }
 
     bool isOpen() const { return handle_ >= 0; }
+    // The encoding of the host's text files (the PC's setting).
+    TextEncoding encoding() const { return encoding_; }
 
 private:
     int begin(std::string_view name, bool create);

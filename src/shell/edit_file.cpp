@@ -15,9 +15,9 @@ namespace shell {
 
 namespace {
 
-// The memo lines a file gives when the editor reads it: each record, and
-// each piece the editor splits a record into at its width (its right
-// margin is the width then).  No value when the file cannot be read (a
+// The memo lines a file gives when the editor reads it with "each line a
+// paragraph": each record, and each piece the editor splits a record into
+// (at its width less the mark's column; its right margin is the width).  No value when the file cannot be read (a
 // missing file gives 0: the editor starts it empty).
 std::optional<long> memoLinesOf(rt::TextFile& file, const std::string& name, const bind::StrRef& record) {
     if (file.open(name) != 0) {
@@ -30,7 +30,8 @@ std::optional<long> memoLinesOf(rt::TextFile& file, const std::string& name, con
         std::string piece = record.clipped();
         for (;;) {
             ++lines;
-            const editor::FilePiece p = editor::splitFileLine(piece, kFileLineWidth, kFileLineWidth);
+            // Each line a paragraph: its mark takes the last column.
+            const editor::FilePiece p = editor::splitFileLine(piece, kFileLineWidth - 1, kFileLineWidth);
             if (!p.carried) break;
             piece = p.rest;
         }
@@ -81,6 +82,9 @@ bool Shell::fileFits() {
     rt().memory().fill(uint32_t(*seg) << 4, ' ', uint32_t(a.capacity) * kFileLineWidth);
     s().EDITSEG = int16_t(*seg);
     s().EDITLINES = int16_t(a.capacity);
+    // Every file line is a paragraph of its own, so editing a line re-flows
+    // that line alone and never joins it with the lines around it.
+    g().EDITOR.READEACHLINE = "X";
     return true;
 }
 

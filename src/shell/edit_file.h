@@ -3,6 +3,10 @@
 // size and the check that the file fits are plain arithmetic, here; the
 // procedure steps are Shell::fileFits and Shell::editFile (edit_file.cpp).
 //
+// The file is read with "Make each line a paragraph": every file line is
+// a paragraph of its own (its mark is not written), so an edit re-flows
+// only the lines it touched.
+//
 // The array lies in the PC's conventional memory, a DOS block taken
 // before anything is shown: lines of the full-screen editor's width (79,
 // so its scroll bar has the 80th column), as many as the file needs plus
