@@ -169,6 +169,7 @@ private:
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
+    int trailingEmptyLines(LineStore& lines, int count);
     void pullDown(int menu);
 
     rt::Runtime& rt() { return host_.runtime(); }

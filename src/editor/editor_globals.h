@@ -97,10 +97,13 @@ struct EditorState : Group<EditorState> {
     Long LOSTCHARS{this};
     Short LINEENDLF{this};      // 1: a lone LF ends each line, 0: CR LF
     Short NOLASTEND{this};      // 1: the file's last line had no line end
-    // 1: read with each line a paragraph, so every line of the file has its
-    // mark, and blank lines without one at the end of the text are only the
-    // editor's room to type in, not lines of the file.
+    // 1: read with each line a paragraph, so the text's end can be told
+    // from the editor's room to type in after it.
     Short FILEPARAS{this};
+    // ... and how many empty lines ended it: at most that many are written
+    // after the text (the editor's re-flow turns the room after a paragraph
+    // into an empty one).
+    Short TRAILEMPTY{this};
 };
 
 // The user word list's record buffer (the spell check's file "QVDICT.DAT",

@@ -67,6 +67,14 @@ std::string directoryOf(const std::string& name) {
 
 }  // namespace
 
+// The empty lines (blank, or just a paragraph mark) at the end of lines
+// 1..count.
+int Editor::trailingEmptyLines(LineStore& lines, int count) {
+    int n = 0;
+    while (n < count && (isBlank(lines.line(count - n)) || isMarkOnly(lines.line(count - n), mark()))) ++n;
+    return n;
+}
+
 bool Editor::fileExists(const std::string& name) {
     rt::TextFile f(rt().machine(), host_.binder());
     const bool exists = f.open(name) == 0;
@@ -106,6 +114,7 @@ void Editor::qveread(bind::Activation& a) {
             s.LINEENDLF = file.encoding() == rt::TextEncoding::Utf8 ? 1 : 0;
             s.NOLASTEND = 0;
             s.FILEPARAS = e.READEACHLINE.clipped().empty() ? 0 : 1;
+            s.TRAILEMPTY = 0;
             return;
         }
         calls().warn("DOS ERROR READING FILE: " + rt().errorText());
@@ -162,6 +171,7 @@ void Editor::qveread(bind::Activation& a) {
         s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
         s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
         s.FILEPARAS = eachLine ? 1 : 0;
+        s.TRAILEMPTY = int16_t(trailingEmptyLines(lines, count));
         s.LOSTCHARS = 0;
     }
     s.LOSTCHARS = int32_t(s.LOSTCHARS) + int32_t(losses.total());
@@ -267,9 +277,13 @@ void Editor::writeLines(LineStore& lines) {
     const char m = mark();
     using End = rt::TextFile::LineEnd;
     const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;
+    // A text read from a file ends with as many empty lines as the file did
+    // (fewer if some were deleted): the room after it is not the file's.
     int lastLine = st().LINECOUNT;
-    if (st().FILEPARAS != 0)
-        while (lastLine > 1 && isBlank(lines.line(lastLine))) --lastLine;
+    if (st().FILEPARAS != 0) {
+        const int empty = trailingEmptyLines(lines, lastLine);
+        lastLine -= empty - std::min<int>(empty, st().TRAILEMPTY);
+    }
     status().open(device ? "Printing" : "Writing");
     for (int i = 1; i <= lastLine; ++i) {
         const bool last = i == lastLine && st().NOLASTEND != 0;
