@@ -48,7 +48,7 @@ std::string lossWarning(const FileLosses& l, int width) {
     add(l.markChars, counted(l.markChars, "mark character", "mark characters") + " (255, 20)");
     add(l.otherLineEnds, counted(l.otherLineEnds, "line end", "line ends") + " of the other kind");
     add(l.afterEnd, counted(l.afterEnd, "byte", "bytes") + " from the end mark on");
-    add(l.notRead, counted(l.notRead, "line", "lines") + " that did not fit");
+    add(l.notRead, counted(l.notRead, "line", "lines") + " not read");
     std::string m = "This file cannot be kept exactly:~";
     for (size_t i = 0; i < kinds.size() && i < kKindLines; ++i) {
         if (i + 1 == kKindLines && kinds.size() > kKindLines) {

@@ -17,7 +17,7 @@
 //     which are not written;
 //   - line ends of the kind the file has fewer of: written like the rest;
 //   - in a code page 437 file, the Ctrl-Z that ends it and what follows;
-//   - lines that did not fit the memo.
+//   - lines that did not fit the memo, or that a failed read left out.
 #pragma once
 
 #include <cstdint>

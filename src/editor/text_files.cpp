@@ -141,7 +141,9 @@ void Editor::qveread(bind::Activation& a) {
             const int r = file.next(e.TEXTRECORD.ref());
             if (r == bind::err::EndOfFile) break;
             if (r != 0) {
+                // The rest of the file is not in the text: Done must ask.
                 error = "DOS ERROR READING FILE: " + rt().errorText();
+                ++notRead;
                 break;
             }
             piece = e.TEXTRECORD.clipped();
@@ -249,11 +251,11 @@ void Editor::writeLines(LineStore& lines) {
     EditorGlobals& e = g().ed;
     const std::string name = e.FILENAME.clipped();
     const bool device = isPrinter(name);
+    const std::string dir = directoryOf(name);
+    const uint32_t seed = rt().memory().read32(kBiosTicks);
     std::string target = name;
     if (!device) {
         // An unused temporary beside the file.
-        const std::string dir = directoryOf(name);
-        const uint32_t seed = rt().memory().read32(kBiosTicks);
         target.clear();
         for (int t = 0; t < 100 && target.empty(); ++t) {
             char temp[16];
@@ -294,14 +296,31 @@ void Editor::writeLines(LineStore& lines) {
     if (!device && file.commit() != 0) return failed(file);
     if (file.close() != 0) return failed(file);
     if (target == name) return;
-    // The version about to be replaced, kept as the name with "~" after it.
-    if (e.KEEPBACKUP.str() == "Y" && fileExists(name) &&
-        rt::copyFileBytes(rt().machine(), host_.binder(), name, name + "~") != 0)
-        return failed(file);
+    // The version about to be replaced, kept as the name with "~" after it:
+    // copied into a new file of its own (nobody else may read it), then
+    // renamed over the old backup, so the backup too is whole or not there.
+    if (e.KEEPBACKUP.str() == "Y" && fileExists(name)) {
+        std::string copy;
+        for (int t = 1; t < 100 && copy.empty(); ++t) {
+            char temp[16];
+            std::snprintf(temp, sizeof temp, "QVB%04u.TMP", unsigned(1000 + (seed + uint32_t(t) * 104729u) % 9000u));
+            if (!fileExists(dir + temp)) copy = dir + temp;
+        }
+        if (copy.empty() || rt::copyFileBytes(rt().machine(), host_.binder(), name, copy, true) != 0) {
+            if (!copy.empty()) dosWithNames(rt().machine(), vpc::dos::fn::kDelete, copy, "");
+            return failed(file);
+        }
+        if (const uint16_t dosError = dosWithNames(rt().machine(), vpc::dos::fn::kRename, copy, name + "~")) {
+            dosWithNames(rt().machine(), vpc::dos::fn::kDelete, copy, "");
+            rt().binder().setError(rt::errorFromDos(dosError));
+            return failed(file);
+        }
+    }
 
     // The complete temporary replaces the file: renamed over it in one
-    // step, or, where DOS refuses that (the name is a link, whose target is
-    // then written through it), copied over it and then deleted.
+    // step (a link's target is replaced, the link stays), or, where DOS
+    // refuses that (a link to another file system), copied over it and
+    // then deleted.
     if (dosWithNames(rt().machine(), vpc::dos::fn::kRename, target, name) == 0) return;
     if (rt::copyFileBytes(rt().machine(), host_.binder(), target, name) != 0) {
         // Refused at its create (a read-only file), the file is as it was;

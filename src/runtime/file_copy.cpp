@@ -34,13 +34,13 @@ public:
     Copier(const Copier&) = delete;
     Copier& operator=(const Copier&) = delete;
 
-    int run(std::string_view from, std::string_view to) {
+    int run(std::string_view from, std::string_view to, bool newFile) {
         if (from.size() > kMaxName || to.size() > kMaxName) return bind::err::PathNotFound;
         std::optional<uint16_t> seg = bind::FarHeap(m_).allocate(uint32_t(kBlock) + kMaxName + 1);
         if (!seg) return bind::err::InsufficientMemory;
         seg_ = *seg;
         if (int e = openName(fn::kOpen, from, in_)) return e;
-        if (int e = openName(fn::kCreate, to, out_)) return e;
+        if (int e = openName(newFile ? fn::kCreateNew : fn::kCreate, to, out_)) return e;
         for (;;) {
             vpc::Regs r = call(fn::kRead, uint16_t(in_), kBlock);
             if (r.carry()) return errorFromDos(r.ax);
@@ -92,8 +92,9 @@ private:
 
 }  // namespace
 
-int copyFileBytes(vpc::Machine& machine, bind::Binder& errors, std::string_view from, std::string_view to) {
-    int e = Copier(machine).run(from, to);
+int copyFileBytes(vpc::Machine& machine, bind::Binder& errors, std::string_view from, std::string_view to,
+                  bool newFile) {
+    int e = Copier(machine).run(from, to, newFile);
     errors.setError(e);
     return e;
 }

@@ -15,9 +15,11 @@ class Binder;
 
 namespace rt {
 
-// Copies `from` to `to` (created anew) and flushes it to the disk; the
-// runtime's error code (0: done), also left in the error state.  A copy
-// that fails part way leaves `to` as far as it got.
-int copyFileBytes(vpc::Machine& machine, bind::Binder& errors, std::string_view from, std::string_view to);
+// Copies `from` to `to` (created anew; with `newFile`, as a file that must
+// not exist yet, which DOS makes readable by its owner only) and flushes
+// it to the disk; the runtime's error code (0: done), also left in the
+// error state.  A copy that fails part way leaves `to` as far as it got.
+int copyFileBytes(vpc::Machine& machine, bind::Binder& errors, std::string_view from, std::string_view to,
+                  bool newFile = false);
 
 }  // namespace rt
