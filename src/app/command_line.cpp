@@ -251,8 +251,10 @@ std::string usageText() {
         "  (\"Abandon Changes?\" when the text changed), F1 help with every key;\n"
         "  the menu bar's File, Edit and Tools by mouse; Ctrl-S search and\n"
         "  replace, Ctrl-X, Ctrl-C, Ctrl-V cut, copy, paste, Ctrl-Z spell check.\n"
-        "  Words wrap at the right margin; each screen line is a line of the file\n"
-        "  when it is written.  More: docs/editing-files.md.\n\n";
+        "  Each line of the file is a paragraph; a line typed past the right\n"
+        "  margin wraps, and every screen line is a line of the file when it is\n"
+        "  written.  Unchanged files are written back byte for byte; what the\n"
+        "  text cannot keep is said, and Done asks first.  docs/editing-files.md.\n\n";
     const vpc::Settings d;
     for (const OptionDef& s : kOptions) {
         std::string help = s.help;
