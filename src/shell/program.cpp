@@ -10,6 +10,7 @@
 #include "shell/procedure_table.h"
 #include "shell/shell.h"
 #include "spell/spell_module.h"
+#include "winclip/winclip.h"
 #include "winclip/wint.h"
 
 namespace shell {
@@ -37,6 +38,10 @@ bind::Code programCode(Program& program) {
     editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();
         return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+    });
+    winclip::registerWinclip(code, program.host(), [&program] {
+        ProgramGlobals& g = program.globals();
+        return winclip::ClipGlobals{g.WINCLIP, g.SHELL.INWINDOWS, g.MOUSEGROUP.EMSFRAME};
     });
     return code;
 }
