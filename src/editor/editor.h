@@ -78,6 +78,8 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile();
+    // The clip-control dialog of the clipboard link (clip_control.cpp).
+    void qveclipctrl();
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
@@ -165,6 +167,8 @@ private:
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
     void declareMenus();
+    void declareClipControl();
+    void drawClipToggle();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
@@ -186,6 +190,8 @@ private:
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
+    rt::ScreenRef clipControl_;
+    bool clipControlDeclared_ = false;
 };
 
 }  // namespace editor
