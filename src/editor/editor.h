@@ -27,15 +27,19 @@
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 #include "runtime/structures.h"
+#include "winclip/link_globals.h"
 
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name.
+// and the application's help file name; and the clipboard link's group,
+// whose address the Windows paste moves (without it the link is not
+// there).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
+    std::optional<winclip::LinkGlobals> link{};
 };
 using GlobalsSource = std::function<Globals()>;
 
@@ -146,6 +150,11 @@ private:
     // clipboard's text fills the clip file (false: the command ends).
     void windowsCopy();
     bool windowsPaste();
+    struct LinkCalls;
+    LinkCalls& linkCalls();
+    bool linkReady();
+    void sendClipFile();
+    bool fillClipFile();
     void bullet();
     void formatToEnd();
     bool openLine();
@@ -195,6 +204,7 @@ private:
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
     rt::ScreenRef clipControl_;
+    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP and QVECLIPCTRL, resolved on first use
     bool clipControlDeclared_ = false;
 };
 

@@ -37,7 +37,7 @@ bind::Code programCode(Program& program) {
                             }, [shell] { shell->mouseReset(); }, {}});
     editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();
-        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE, g.WINCLIP};
     });
     winclip::registerWinclip(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();

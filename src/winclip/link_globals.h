@@ -15,6 +15,10 @@ struct LinkGlobals : bind::Group<LinkGlobals> {
     // of the page frame does not fit a signed 32-bit word); 0 = none.
     bind::Real WCADDRESS{this};
     bind::Long WCCOUNT{this};     // bytes written into the buffer; -1 once reading reached the end
+    // 1 after a get found no text because the host's clipboard cannot be
+    // read at all (a terminal that can only be copied to): a paste then
+    // sees only what was copied in this run.
+    bind::Short WCUNREADABLE{this};
 };
 
 }  // namespace winclip

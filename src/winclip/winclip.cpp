@@ -16,6 +16,8 @@ namespace {
 constexpr uint8_t kMultiplexInt = 0x2F;
 constexpr uint16_t kClipOpen = 0x1701, kClipSet = 0x1703, kClipGet = 0x1705, kClipClose = 0x1708;
 constexpr uint16_t kTextFormat = 1;
+// BX after a get without text when the host's clipboard cannot be read.
+constexpr uint16_t kUnreadableAnswer = 1;
 constexpr double kSegmentScale = 65536.0;
 
 class ClipLink {
@@ -184,6 +186,7 @@ std::string ClipLink::get() {
 // released after a set and after a get without text.
 bool ClipLink::transfer(Mode mode) {
     bool noText = false;
+    g().link.WCUNREADABLE = 0;
     vpc::Regs r;
     r.ax = kClipOpen;
     if (multiplex(r).ax == 0) {
@@ -197,11 +200,13 @@ bool ClipLink::transfer(Mode mode) {
         r.bx = 0;
         r.si = 0;
         r.cx = uint16_t(g().link.WCCOUNT.get());
-        if (multiplex(r).ax == 0) {
+        r = multiplex(r);
+        if (r.ax == 0) {
             if (mode == Mode::Set)
                 host_.runtime().stop(kTransferError);
             else
                 noText = true;
+            if (mode == Mode::Get && r.bx == kUnreadableAnswer) g().link.WCUNREADABLE = 1;
         }
     }
     r = vpc::Regs();

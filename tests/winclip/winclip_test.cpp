@@ -228,6 +228,13 @@ TEST(Winclip, AnEmptyClipboardGivesZAndReleasesTheBuffer) {
     EXPECT_EQ(p.g->WC.WCHANDLE, 0);
     EXPECT_EQ(p.freePages(), free);
     EXPECT_TRUE(p.stops.empty());
+    // With no clipboard tool to read the desktop's clipboard, the get
+    // says that only this run's copies could have been pasted.
+    EXPECT_EQ(p.g->WC.WCUNREADABLE, 1);
+    p.pc().clipboard().setText("copied here");
+    EXPECT_EQ(p("G"), "X");
+    EXPECT_EQ(p.g->WC.WCUNREADABLE, 0);
+    p("C");
 }
 
 // The clipboard services refuse one function (AX = 0), as they do when
