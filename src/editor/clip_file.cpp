@@ -21,10 +21,11 @@ rt::DataFile& ClipFile::file() {
 }
 
 // Shows the stop box for a failed operation; false for the caller to
-// return.  (Esc in the stop box ends the program there.)
-bool ClipFile::failed(int code) {
+// return.  (Esc in the stop box ends the program there.)  A file that
+// cannot be read says it is the clip that failed.
+bool ClipFile::failed(int code, Doing doing) {
     if (code == 0) return true;
-    rt_.stop("DOS ERROR " + bind::errorText(code));
+    rt_.stop((doing == Doing::Reading ? "DOS ERROR READING CLIP: " : "DOS ERROR ") + bind::errorText(code));
     return false;
 }
 
@@ -46,17 +47,17 @@ long ClipFile::count() {
     if (!f.isOpen()) {
         const int code = f.open(rt::OpenMode::Shared);
         if (code == bind::err::NoSuchFile) return 0;
-        if (!failed(code)) return -1;
+        if (!failed(code, Doing::Reading)) return -1;
     }
     const int64_t n = f.records();
-    if (!failed(f.error())) return -1;
+    if (!failed(f.error(), Doing::Reading)) return -1;
     return long(n);
 }
 
 bool ClipFile::read(long r) {
     rt::DataFile& f = file();
-    if (!f.isOpen() && !failed(f.open(rt::OpenMode::Shared))) return false;
-    return failed(f.getRecord(r));
+    if (!f.isOpen() && !failed(f.open(rt::OpenMode::Shared), Doing::Reading)) return false;
+    return failed(f.getRecord(r), Doing::Reading);
 }
 
 void ClipFile::close() {

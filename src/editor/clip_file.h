@@ -10,8 +10,9 @@
 // calls of the editor and across runs of the program.
 //
 // Every failing operation shows the stop box with "DOS ERROR " and the
-// error's text before it returns false (or -1 for count()); when the
-// user goes on from the stop box, the caller ends its command.
+// error's text ("DOS ERROR READING CLIP: " when the file cannot be read,
+// such as a damaged one) before it returns false (or -1 for count());
+// when the user goes on from the stop box, the caller ends its command.
 #pragma once
 
 #include "editor/editor_globals.h"
@@ -38,7 +39,8 @@ public:
 
 private:
     rt::DataFile& file();
-    bool failed(int code);
+    enum class Doing { Writing, Reading };
+    bool failed(int code, Doing doing = Doing::Writing);
 
     rt::Runtime& rt_;
     EditorGlobals& g_;

@@ -19,6 +19,7 @@
 #include "binding/activation.h"
 #include "binding/code.h"
 #include "editor/clip_file.h"
+#include "editor/clip_lines.h"
 #include "editor/editor_globals.h"
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
@@ -145,6 +146,12 @@ private:
     void undo();
     enum class ClipAction { Copy, Cut, Paste };
     void clipCommand(ClipAction action);
+    // Copy, Cut and Paste (clip_commands.cpp).
+    bool windowsPathChosen();
+    Block normalisedBlock();
+    bool transfer(bool cut);
+    void afterCut();
+    void paste();
     // The clipboard link's halves of Copy/Cut and Paste (windows_clip.cpp):
     // the clip file, just filled, goes to the desktop's clipboard; the
     // clipboard's text fills the clip file (false: the command ends).
