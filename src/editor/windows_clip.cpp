@@ -19,7 +19,7 @@ constexpr const char* kNoExpandedMemory =
     "You do not have enough Expanded Memory to use the Windows Clipboard. "
     "Check your PIF file and allocate at least 64k.";
 constexpr const char* kUnreadable =
-    "The desktop's clipboard cannot be read here.~~Paste finds only what was copied in this run.";
+    "The desktop's clipboard cannot be read~here: Paste finds only what was copied~in this run.";
 constexpr const char* kDone = "X";
 constexpr const char* kNoText = "Z";
 
