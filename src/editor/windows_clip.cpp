@@ -85,6 +85,9 @@ bool Editor::windowsPaste() {
 // back to right after the characters the record used.  WINCLIP cuts a
 // piece before the text's NUL and pads it with blanks, so the text's own
 // length within the piece is looked up in the buffer before the read.
+// No memo holds more lines than its array, so the records stop there: a
+// clipboard of many short lines does not keep the user waiting for lines
+// no paste could place.
 bool Editor::fillClipFile() {
     winclip::LinkGlobals& link = *g().link;
     bind::StrRef piece = g().ed.CLIP.QECLIPDATA;
@@ -93,7 +96,8 @@ bool Editor::fillClipFile() {
     const uint32_t frameLinear = uint32_t(uint16_t(g().mouse.EMSFRAME.get())) << 4;
     const bool eachLine = !g().ed.EACHLINEPARA.clipped().empty();
     const int width = std::clamp(int(st().LINEWIDTH), 1, pieceBytes);
-    for (;;) {
+    const int most = session_ ? session_->lines.capacity() : 0;
+    for (int records = 0; records < most; ++records) {
         const double at = double(link.WCADDRESS) - frameStart;
         if (linkCalls().winclip("R", piece) != kDone) return true;
         std::string text(size_t(std::min<double>(pieceBytes, std::max(0.0, 65536 - at))), '\0');
@@ -105,6 +109,7 @@ bool Editor::fillClipFile() {
         piece = line.record;
         if (!clipFile().add()) return false;
     }
+    return true;
 }
 
 }  // namespace editor

@@ -137,6 +137,17 @@ TEST_F(DesktopClipboard, APasteFromTheDesktopArrivesAsMemoLines) {
            fileClipboard());
 }
 
+TEST_F(DesktopClipboard, AClipboardLongerThanTheBufferAndTheMemoFillsTheMemo) {
+    // 80,000 bytes without a line end: the buffer takes 65,533 of them,
+    // the memo as many lines as it has room for, and the paste beeps for
+    // the rest.
+    std::string text;
+    for (int i = 0; text.size() < 80000; ++i) text += "w" + std::to_string(i % 1000) + " ";
+    setDesktop(text);
+    passes(kPasteAtTop + "expect-beep\nexpect 2 1 \"w0 w1 w2 w3 \"\n",
+           fileClipboard());
+}
+
 TEST_F(DesktopClipboard, WithoutARefusalItSaysWhyNothingWasPasted) {
     // Nothing can read a desktop's clipboard, and nothing was copied yet.
     passes(kPasteAtTop + "expect-beep\nexpect 10 20 \"The desktop's clipboard cannot be read\"\n"
