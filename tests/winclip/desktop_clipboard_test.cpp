@@ -125,6 +125,21 @@ TEST_F(DesktopClipboard, ACopyGivesTheDesktopTheLinesAsText) {
     }
 }
 
+TEST_F(DesktopClipboard, TheDialogKeepsItsChoiceShowsHelpAndCancelSendsNothing) {
+    const std::string again = "hold Shift\nkey Ctrl-C\nrelease Shift\n";
+    passes(std::string(kIntoEditor) + "key Shift-Down\n" + again + "key Esc\n", fileClipboard());
+    EXPECT_FALSE(fs::exists(clipFile())) << "a cancelled copy reached the clipboard";
+    // Cancelled first, then sent with "each line" on, which the dialog
+    // shows again the next time; its Help shows the clipboard's window.
+    passes(std::string(kIntoEditor) + "key Shift-Down\n" + again + "key Esc\n" + again +
+               "key Space\nexpect 11 24 \"[X] Make each line a paragraph\"\nkey Ctrl-Enter\n" + again +
+               "expect 11 24 \"[X] Make each line a paragraph\"\nkey Enter Enter\n"
+               "expect 3 30 \"The desktop clipboard\"\nkey Esc\n"
+               "expect 11 24 \"[X] Make each line a paragraph\"\nkey Esc\n",
+           fileClipboard());
+    EXPECT_EQ(desktop(), "Welcome to the full-screen editor.  This text is a memo of the demo file,\n");
+}
+
 TEST_F(DesktopClipboard, APasteFromTheDesktopArrivesAsMemoLines) {
     setDesktop("Pasted from the desktop\n\nwith an empty line before this one, and a line longer than the memo is "
                "wide, which the editor splits at a blank");
