@@ -54,10 +54,19 @@ void Editor::windowsCopy() {
     status().open("Win Clip");
     ClipFile& clip = clipFile();
     const long records = clip.count();
+    // A clip file that cannot be read (the stop box said why) leaves the
+    // desktop's clipboard as it was rather than giving it part of the clip.
+    if (records < 0) {
+        winclip("C");
+        return;
+    }
     const bool eachLine = !g().ed.EACHLINEPARA.clipped().empty();
     for (long r = 1; r <= records; ++r) {
         status().step();
-        if (!clip.read(r)) break;
+        if (!clip.read(r)) {
+            winclip("C");
+            return;
+        }
         // A record that does not fit any more is left out; a later,
         // shorter one may still fit.
         winclip("W", clipboardTextOf(g().ed.CLIP.QECLIPDATA.str(), mark(), eachLine));
@@ -65,9 +74,11 @@ void Editor::windowsCopy() {
     winclip("S");
 }
 
+// The clip file is emptied for the clipboard's text only once there is
+// text: a cancelled dialog or an empty clipboard leaves the last clip.
 bool Editor::windowsPaste() {
     status().show("Win Paste");
-    if (!g().link || !clipFile().renew() || !linkReady()) return false;
+    if (!g().link || !linkReady()) return false;
     bind::Function<std::string>& winclip = linkCalls().winclip;
     const std::string got = winclip("G");
     if (got == kNoText) {
@@ -76,7 +87,7 @@ bool Editor::windowsPaste() {
         return false;
     }
     if (got != kDone) return false;
-    const bool filled = fillClipFile();
+    const bool filled = clipFile().renew() && fillClipFile();
     winclip("C");
     return filled;
 }

@@ -163,6 +163,16 @@ TEST_F(DesktopClipboard, AClipboardLongerThanTheBufferAndTheMemoFillsTheMemo) {
            fileClipboard());
 }
 
+TEST_F(DesktopClipboard, ACancelledOrEmptyPasteLeavesTheLastClip) {
+    // The first line copied to the clip file only, then two Windows
+    // pastes that end early: the plain paste after them still has it.
+    passes(std::string(kIntoEditor) + "key Shift-Down Ctrl-C Esc Down Down Down Down\n"
+               "hold Shift\nkey Ctrl-V\nrelease Shift\nkey Esc\n"
+               "hold Shift\nkey Ctrl-V\nrelease Shift\nkey Ctrl-Enter\nexpect-beep\n"
+               "key Ctrl-V\nexpect 7 1 \"Welcome to the full-screen editor.\"\n",
+           fileClipboard());
+}
+
 TEST_F(DesktopClipboard, WithoutARefusalItSaysWhyNothingWasPasted) {
     // Nothing can read a desktop's clipboard, and nothing was copied yet.
     passes(kPasteAtTop + "expect-beep\nexpect 10 20 \"The desktop's clipboard cannot be read\"\n"
