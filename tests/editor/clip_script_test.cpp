@@ -100,6 +100,37 @@ key Ctrl-Esc Enter
     EXPECT_EQ(first(6), (Lines{kText[0], kText[1], kText[2], kText[3], M, ""}));
 }
 
+TEST_F(ClipScript, CuttingAboveTheWindowKeepsTheCursorOnItsText) {
+    // Lines 1-5 marked, then the cursor on "line 29" of a 30-line memo (the
+    // window shows lines 7-30): the cut closes the five lines above the
+    // window; the window stays, and the cursor moves up five rows with
+    // its text.
+    Lines text;
+    for (int i = 1; i <= 29; ++i) text.push_back("line " + std::to_string(i) + M);
+    passes(text, R"(
+key Shift-Down*5 Ctrl-PgDn Up Ctrl-X
+expect-cursor 19 1
+expect 19 1 "line 29 "
+expect 2 1 "line 12 "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lineCount, 25);
+    EXPECT_EQ(seen.lines[0], "line 6" + M);
+}
+
+TEST_F(ClipScript, CuttingTheWholeMemoLeavesOneBlankLine) {
+    passes(kText, R"(
+key Shift-Ctrl-PgDn Ctrl-X
+expect 2 1 "          "
+expect-cursor 2 1
+key Ctrl-V
+expect 2 1 "alpha beta "
+expect 5 1 "zeta "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(4), kText);
+}
+
 TEST_F(ClipScript, ANearlyFullMemoTakesTheFirstRecordsThatFit) {
     // 28 lines of text: the memo of 30 lines has room for one more line.
     Lines text;
