@@ -26,7 +26,7 @@ enum Button { kHelp = 1, kOk, kCancel };
 constexpr const char* kToggleLabel = "Make each line a paragraph";
 constexpr const char* kOn = "X";
 // The help window of the clipboard link.
-constexpr const char* kClipHelpWindow = "QVE9";
+constexpr const char* kClipHelpWindow = "QVE10";
 
 }  // namespace
 

@@ -3,10 +3,15 @@
 // directory (drive C), where it stays from one run to the next.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "editor/clip_file.h"
 #include "editor/text_line.h"
+#include "runtime/datafile/data_file.h"
 #include "script_fixture.h"
 
 namespace editor::test {
@@ -100,6 +105,37 @@ key Ctrl-Esc Enter
     EXPECT_EQ(first(6), (Lines{kText[0], kText[1], kText[2], kText[3], M, ""}));
 }
 
+TEST_F(ClipScript, CuttingAboveTheWindowKeepsTheCursorOnItsText) {
+    // Lines 1-5 marked, then the cursor on "line 29" of a 30-line memo (the
+    // window shows lines 7-30): the cut closes the five lines above the
+    // window; the window stays, and the cursor moves up five rows with
+    // its text.
+    Lines text;
+    for (int i = 1; i <= 29; ++i) text.push_back("line " + std::to_string(i) + M);
+    passes(text, R"(
+key Shift-Down*5 Ctrl-PgDn Up Ctrl-X
+expect-cursor 19 1
+expect 19 1 "line 29 "
+expect 2 1 "line 12 "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(seen.lineCount, 25);
+    EXPECT_EQ(seen.lines[0], "line 6" + M);
+}
+
+TEST_F(ClipScript, CuttingTheWholeMemoLeavesOneBlankLine) {
+    passes(kText, R"(
+key Shift-Ctrl-PgDn Ctrl-X
+expect 2 1 "          "
+expect-cursor 2 1
+key Ctrl-V
+expect 2 1 "alpha beta "
+expect 5 1 "zeta "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(4), kText);
+}
+
 TEST_F(ClipScript, ANearlyFullMemoTakesTheFirstRecordsThatFit) {
     // 28 lines of text: the memo of 30 lines has room for one more line.
     Lines text;
@@ -183,6 +219,39 @@ key Ctrl-Esc Enter
             EXPECT_EQ(kept, "keep") << "the link's target was written";
         }
     }
+}
+
+TEST_F(ClipScript, ARecordTheClipFileCannotTakeRemovesNothing) {
+    // Files of this process may grow to 48 KiB only: the clip file is made,
+    // and a later record of the 29 lines no longer fits.  Cut stops at
+    // that record with the error, before a line of the memo changes.
+    Lines text;
+    for (int i = 1; i <= 29; ++i) text.push_back(std::string(18, char('a' + i % 26)) + M);
+    struct rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 48 * 1024;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    passes(text, R"(
+key Shift-Ctrl-PgDn Ctrl-X
+expect 12 30 "DOS ERROR Write Fault"
+key Enter
+expect 2 1 "hhhhhhhhhhhhhhhhhh"
+expect-attr 2 1 19 4E
+key Ctrl-Esc Enter
+)");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(first(29), text);
+    // The clip file was made and took the first records: it was an add
+    // that failed.
+    vpc::Memory memory;
+    rt::DataFileContext context;
+    rt::DataFile file(memory, clipFileDecl(bind::VarRef::group(0x1000, 160), clip().string()), context);
+    const int64_t records = file.records();
+    EXPECT_GT(records, 0);
+    EXPECT_LT(records, 29);
 }
 
 TEST_F(ClipScript, ADamagedClipFileIsAStopBoxAndTheNextCopyReplacesIt) {
