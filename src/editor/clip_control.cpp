@@ -3,13 +3,17 @@
 // the next) and the buttons Help, Ok and Cancel.  Ok leaves EDITRESULT 0;
 // Esc, Cancel and every other way out leave it 1.
 //
-// The toggle is the field the dialog starts on: Space switches it, Enter
-// walks on to the buttons.  Its indicator is the mouse library's check
-// box (CHECKON or CHECKOFF of the mouse control group), drawn in front of
-// the label where the library draws it, so it looks as the framework's
-// toggles look.
+// The toggle is the field the dialog starts on: Space or a click on its
+// label switches it, Enter walks on to the buttons.  Its indicator is the
+// mouse library's check box (CHECKON or CHECKOFF of the mouse control
+// group), drawn in front of the label where the library draws it, so it
+// looks as the framework's toggles look.  The dialog's mouse zones are
+// the label (a click into field 1) and the three buttons, whose clicks
+// the library types as the keys their names stand for (F1, Ctrl-Enter,
+// Cancel).
 #include <algorithm>
 
+#include "editor/clip_control.h"
 #include "editor/editor.h"
 #include "editor/session.h"
 #include "runtime/key_codes.h"
@@ -19,27 +23,40 @@ namespace editor {
 namespace {
 
 constexpr uint8_t kDialogAttr = 0x70;
-constexpr int kToggleRow = 3, kToggleCol = 5;
+constexpr int kHeight = 8, kWidth = 42;
+constexpr int kToggleRow = 3, kToggleCol = 5, kLabelWidth = 30;
 constexpr int kToggleField = 1, kButtonsField = 2;
-constexpr int kButtonsRow = 6;
+constexpr int kButtonsRow = 6, kButtonWidth = 8;
+constexpr int kButtonCols[] = {5, 18, 31};
 enum Button { kHelp = 1, kOk, kCancel };
 constexpr const char* kToggleLabel = "Make each line a paragraph";
 constexpr const char* kOn = "X";
 // The help window of the clipboard link.
 constexpr const char* kClipHelpWindow = "QVE10";
+// Zone kinds and classes of the hot list: a click into a field, a button.
+constexpr char kButtonZone = 0x60;
+
+// The dialog's hot list: the toggle's label, then the buttons, as 6-byte
+// records (row, column, kind, class, height, width) within the window.
+std::string clipControlZones() {
+    std::string list = {char(kToggleRow), char(kToggleCol), char(kToggleField), char(1), char(1), char(kLabelWidth)};
+    for (int col : kButtonCols) list += {char(kButtonsRow), char(col), kButtonZone, char(0), char(1), char(kButtonWidth)};
+    return list;
+}
 
 }  // namespace
 
 void Editor::declareClipControl() {
     rt::ScreenDecl d;
-    d.height = 8;
-    d.width = 42;
+    d.height = kHeight;
+    d.width = kWidth;
     d.attr = kDialogAttr;
-    d.boxes = {{1, 1, 8, 42, rt::FrameStyle::Double, {}}};
+    d.boxes = {{1, 1, kHeight, kWidth, rt::FrameStyle::Double, {}}};
     d.texts = {{kToggleRow, kToggleCol + int(g().mouse.INDICATORWIDTH), kToggleLabel, {}}};
     d.fields = {rt::FieldDecl::pause(kToggleRow, kToggleCol + 1),
-                rt::FieldDecl::menu({{kButtonsRow, 5, "  Help  "}, {kButtonsRow, 18, "   Ok   "},
-                                     {kButtonsRow, 31, " Cancel "}})};
+                rt::FieldDecl::menu({{kButtonsRow, kButtonCols[0], "  Help  "},
+                                     {kButtonsRow, kButtonCols[1], "   Ok   "},
+                                     {kButtonsRow, kButtonCols[2], " Cancel "}})};
     clipControl_ = rt().structures().declareScreen(d);
     clipControlDeclared_ = true;
 }
@@ -54,47 +71,53 @@ void Editor::drawClipToggle() {
     rt().screen().write(r->row + kToggleRow - 1, col, on ? mg.CHECKON.str() : mg.CHECKOFF.str(), kDialogAttr);
 }
 
-void Editor::qveclipctrl() {
+void Editor::qveclipctrl(bind::Activation& a) {
     calls();
     if (!clipControlDeclared_) declareClipControl();
     EditorGlobals& e = g().ed;
     e.EDITRESULT = 1;
     rt::ScreenStack& stack = rt().screens().stack;
     rt::FieldLoop& loop = rt().screens().loop;
-    // Space ends the loop on the toggle; the caller's alert keys come back
-    // afterwards.
+    // The dialog's own keys end the loop; the caller's alert keys come
+    // back afterwards.
     const std::vector<rt::KeyRange> alerts = loop.alerts();
-    loop.alert(' ');
+    loop.alert({{' ', ' '}, {rt::key::FieldClick, rt::key::Cancel}, {rt::key::CtrlEnter, rt::key::CtrlEnter},
+                {kHelpKey, kHelpKey}, {rt::key::F1, rt::key::F1}});
     stack.open(clipControl_.id());
     stack.display();
     drawClipToggle();
+    ClipControlVars own = a.locals<ClipControlVars>();
+    own.HOTLIST = clipControlZones();
+    const rt::Rect at = stack.screenRect(clipControl_.id()).value_or(rt::Rect{1, 1, kHeight, kWidth});
     const std::string helpWindow = rt().helpWindow();
     for (;;) {
+        calls().setClmGroup(own.HOTLIST, at.row, at.col);
         const rt::AcceptResult r = loop.accept();
+        const bool toggleClicked = r.key == rt::key::FieldClick && g().mouse.HOTKIND == kToggleField;
         if (r.key == rt::key::Esc || r.key == rt::key::Cancel) break;
         if (r.key == rt::key::CtrlEnter) {
             e.EDITRESULT = 0;
             break;
         }
-        if (r.alert && r.key == ' ') {
-            if (r.field == kToggleField) {
-                e.EACHLINEPARA = e.EACHLINEPARA.clipped().empty() ? kOn : "";
-                drawClipToggle();
-            }
-            loop.select(r.field);
+        int button = r.field == kButtonsField && !r.alert ? loop.choice() : 0;
+        if (r.key == kHelpKey || r.key == rt::key::F1) button = kHelp;
+        if ((r.key == ' ' && r.field == kToggleField) || toggleClicked) {
+            e.EACHLINEPARA = e.EACHLINEPARA.clipped().empty() ? kOn : "";
+            drawClipToggle();
+            loop.select(kToggleField);
             continue;
         }
-        if (r.field != kButtonsField) continue;
-        const int button = loop.choice();
         if (button == kHelp) {
             rt().setHelpFile(helpFileName());
             rt().setHelpWindow(kClipHelpWindow);
             rt().showHelp();
             rt().setHelpWindow(helpWindow);
+            loop.select(r.field == 0 ? kToggleField : r.field);
             continue;
         }
         if (button == kOk) e.EDITRESULT = 0;
-        break;
+        if (button != 0) break;
+        if (r.alert && r.field != 0) loop.select(r.field);
     }
     stack.close(clipControl_.id());
     loop.clearAlerts();

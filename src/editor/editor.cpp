@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "binding/routine.h"
+#include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
 #include "editor/session.h"
@@ -47,7 +48,7 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
-    code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation&) { ed->qveclipctrl(); });
+    code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
     return ed;
 }
 

@@ -85,7 +85,7 @@ public:
     void qvewrite(bind::Activation& a);
     void qvegetfile();
     // The clip-control dialog of the clipboard link (clip_control.cpp).
-    void qveclipctrl();
+    void qveclipctrl(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();

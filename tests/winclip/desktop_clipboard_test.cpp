@@ -127,12 +127,16 @@ TEST_F(DesktopClipboard, ACopyGivesTheDesktopTheLinesAsText) {
 
 TEST_F(DesktopClipboard, TheDialogKeepsItsChoiceShowsHelpAndCancelSendsNothing) {
     const std::string again = "hold Shift\nkey Ctrl-C\nrelease Shift\n";
-    passes(std::string(kIntoEditor) + "key Shift-Down\n" + again + "key Esc\n", fileClipboard());
-    EXPECT_FALSE(fs::exists(clipFile())) << "a cancelled copy reached the clipboard";
-    // Cancelled first, then sent with "each line" on, which the dialog
-    // shows again the next time; its Help shows the clipboard's window.
-    passes(std::string(kIntoEditor) + "key Shift-Down\n" + again + "key Esc\n" + again +
-               "key Space\nexpect 11 24 \"[X] Make each line a paragraph\"\nkey Ctrl-Enter\n" + again +
+    for (const char* cancel : {"key Esc\n", "click 14 52\n"}) {
+        SCOPED_TRACE(cancel);
+        passes(std::string(kIntoEditor) + "key Shift-Down\n" + again + cancel, fileClipboard());
+        EXPECT_FALSE(fs::exists(clipFile())) << "a cancelled copy reached the clipboard";
+    }
+    // Sent with "each line" switched on by a click on its label and Ok
+    // clicked; the dialog shows the choice again the next time, and its
+    // Help shows the clipboard's window.
+    passes(std::string(kIntoEditor) + "key Shift-Down\n" + again +
+               "click 11 30\nexpect 11 24 \"[X] Make each line a paragraph\"\nclick 14 40\n" + again +
                "expect 11 24 \"[X] Make each line a paragraph\"\nkey Enter Enter\n"
                "expect 3 30 \"The desktop clipboard\"\nkey Esc\n"
                "expect 11 24 \"[X] Make each line a paragraph\"\nkey Esc\n",
