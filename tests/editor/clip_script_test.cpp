@@ -68,8 +68,9 @@ key Ctrl-Esc Enter
 
 TEST_F(ClipScript, AReversedSelectionCopiesTheSameLinesTwice) {
     // The same block as above, dragged upwards from column 4 of line 3.
-    // After Copy it stays highlighted in normal order, so a second Copy
-    // gives the same records; pasting twice at the end adds them twice.
+    // After Copy it stays highlighted in normal order (also when the page
+    // is drawn again after a paste), so a second Copy gives the same
+    // records; pasting twice at the end adds them twice.
     passes(kText, R"(
 key Down Down Right*3 Shift-Up Shift-Up Shift-Right*3 Ctrl-C
 expect-attr 2 7 5 4E
@@ -79,6 +80,9 @@ key Ctrl-C
 expect-attr 2 7 5 4E
 expect-attr 4 1 3 4E
 key Ctrl-PgDn Home Ctrl-V Ctrl-V
+expect-attr 2 7 5 4E
+expect-attr 4 1 3 4E
+expect-attr 4 4 5 1F
 key Ctrl-Esc Enter
 )");
     EXPECT_EQ(first(4), kText);
