@@ -160,7 +160,6 @@ private:
     struct LinkCalls;
     LinkCalls& linkCalls();
     bool linkReady();
-    void sendClipFile();
     bool fillClipFile();
     void bullet();
     void formatToEnd();
@@ -211,7 +210,7 @@ private:
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
     rt::ScreenRef clipControl_;
-    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP and QVECLIPCTRL, resolved on first use
+    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP, resolved on first use
     bool clipControlDeclared_ = false;
 };
 

@@ -45,8 +45,8 @@ inline constexpr uint8_t kGetData = 0x05;
 inline constexpr uint8_t kClose = 0x08;
 inline constexpr uint8_t kCompact = 0x09;
 
-inline constexpr uint16_t kFormatText = 1;
-inline constexpr uint16_t kUnreadable = 1;        // BX after a get without text: the host cannot be read        // DX: code page 437 text, CR LF lines, NUL-terminated
+inline constexpr uint16_t kFormatText = 1;        // DX: code page 437 text, CR LF lines, NUL-terminated
+inline constexpr uint16_t kUnreadable = 1;        // BX after a get without text: the host cannot be read
 // AX after the presence call: version 2.00 (AL major, AH minor).
 inline constexpr uint16_t kVersionAnswer = 0x0002;
 // DX:AX after compact: more than any text a DOS program can hand over.
