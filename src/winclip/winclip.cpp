@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/multiplex/dos_clipboard.h"
 #include "winclip/expanded_buffer.h"
 
 namespace winclip {
@@ -14,10 +15,11 @@ namespace winclip {
 namespace {
 
 constexpr uint8_t kMultiplexInt = 0x2F;
-constexpr uint16_t kClipOpen = 0x1701, kClipSet = 0x1703, kClipGet = 0x1705, kClipClose = 0x1708;
-constexpr uint16_t kTextFormat = 1;
-// BX after a get without text when the host's clipboard cannot be read.
-constexpr uint16_t kUnreadableAnswer = 1;
+// The clipboard services' functions, as AX.
+constexpr uint16_t service(uint8_t function) { return uint16_t(vpc::clip_fn::kFunctionGroup << 8 | function); }
+constexpr uint16_t kClipOpen = service(vpc::clip_fn::kOpen), kClipSet = service(vpc::clip_fn::kSetData),
+                   kClipGet = service(vpc::clip_fn::kGetData), kClipClose = service(vpc::clip_fn::kClose);
+static_assert(kClipOpen == 0x1701 && kClipSet == 0x1703 && kClipGet == 0x1705 && kClipClose == 0x1708);
 constexpr double kSegmentScale = 65536.0;
 
 class ClipLink {
@@ -195,7 +197,7 @@ bool ClipLink::transfer(Mode mode) {
     } else {
         r = vpc::Regs();
         r.ax = mode == Mode::Set ? kClipSet : kClipGet;
-        r.dx = kTextFormat;
+        r.dx = vpc::clip_fn::kFormatText;
         r.es = frame();
         r.bx = 0;
         r.si = 0;
@@ -206,7 +208,7 @@ bool ClipLink::transfer(Mode mode) {
                 host_.runtime().stop(kTransferError);
             else
                 noText = true;
-            if (mode == Mode::Get && r.bx == kUnreadableAnswer) g().link.WCUNREADABLE = 1;
+            if (mode == Mode::Get && r.bx == vpc::clip_fn::kUnreadable) g().link.WCUNREADABLE = 1;
         }
     }
     r = vpc::Regs();
