@@ -101,6 +101,16 @@ TEST_F(SpellCheckScript, TheToolsMenuReachesTheSpellCheck) {
     EXPECT_EQ(questions(), Words{"caat"});
 }
 
+TEST_F(SpellCheckScript, TheWindowedEditorIsCheckedInItsField) {
+    // The information screen's memo area starts at row 3, column 3; its
+    // text begins "The Editor in Windowed Mode".
+    useTestDictionary();
+    passes("expect 20 9 \"Full Screen Editor Mode\"\nkey Down Down Right Enter\nexpect 1 3 \"ABOUT VORPEX ED\"\n"
+           "key Down\nkey Ctrl-Z\n" + asked("Editor") + "expect-attr 3 7 6 4E\nexpect-attr 3 3 4 70\nkey Esc\n"
+           "expect 3 3 \"The Editor in Windowed Mode\"\n");
+    EXPECT_EQ(questions(), Words{"Editor"});
+}
+
 TEST_F(SpellCheckScript, IgnoreAllAndReplaceAllHoldForTheRestOfTheCheckOnly) {
     useTestDictionary();
     const std::string text = "caat sat caat on caat";
@@ -156,6 +166,37 @@ TEST_F(SpellCheckScript, AReplacementReflowsItsParagraph) {
     passes(checkTyped(full + " caaaat dog", "key Up Home\n") + asked("caaaat") + "key Down\ntype \"a\"\n" + alt('r'));
     EXPECT_EQ(lineStarting("cat"), full);
     EXPECT_EQ(lineStarting("a dog"), "a dog");
+}
+
+TEST_F(SpellCheckScript, AWordLongerThanTheFieldIsNeverCut) {
+    useTestDictionary();
+    // 30 letters: the dialog and the replacement show its first 25.
+    const std::string longWord = "Abcdefghijklmnopqrstuvwxyzabcd";
+    const std::string text = longWord + " sat " + longWord;
+    passes(checkTyped(text) + asked(longWord.substr(0, 25)) + alt('r') + asked(longWord.substr(0, 25)) + alt('l') +
+           "expect 2 1 \"" + longWord + " sat\"\n");
+    EXPECT_EQ(lineStarting("Abc"), text) << "Replace and Replace all with the word as shown change nothing";
+    EXPECT_EQ(questions(), (Words{longWord.substr(0, 25), longWord.substr(0, 25)}));
+}
+
+TEST_F(SpellCheckScript, AnEngineThatWillNotStartLeavesTextAndListAlone) {
+    // A dictionary in the current directory without its index: the path
+    // found is kept for the next check, even once the file is gone (the
+    // shipped dictionary in the program's folder is not looked for).
+    std::ofstream(start / "QVDICT.D") << "not a dictionary";
+    DialogRunOptions options;
+    options.eachWait = [this](vpc::Pc& pc) {
+        if (screenRow(pc, 10).find("SPELL LEM INIT ERROR:") != std::string::npos) std::filesystem::remove(start / "QVDICT.D");
+    };
+    auto warning = [](const std::string& message) {
+        return "expect 10 20 \"SPELL LEM INIT ERROR:\"\nexpect 11 20 \"" + message + "\"\n";
+    };
+    passes(checkTyped("Thsi caat") + warning("Can not open the dictionary index file.") + "key Enter\nkey Ctrl-Z\n" +
+               warning("Can not open the dictionary data file.") + "key Enter\n",
+           options);
+    EXPECT_EQ(questions(), Words{});
+    EXPECT_EQ(lineStarting("Thsi"), "Thsi caat");
+    EXPECT_FALSE(std::filesystem::exists(start / "data" / "C" / "VELDEMO" / "QVDICT.DAT")) << "the list is not opened";
 }
 
 TEST_F(SpellCheckScript, TheEngineStopsOnEveryWayOut) {
