@@ -142,8 +142,11 @@ void SpellCheck::replace(Run& run, int line, const WordSpan& w, WordCursor& curs
     if (r == rt::clip(asWritten.substr(0, kSuggestionChars))) return;
     editor_->status().close();
     const std::string bullet = e.BULLETMARK.str();
-    const std::optional<std::string> work = replacementWorkLine(
-        text, w.start, w.length(), r, bullet.empty() ? editor::kBulletMark : bullet[0], e.WORKLINE.length());
+    // The formatter indents the line by the margins' first-line indent.
+    const int indent = e.STATE.LEFTMARGIN - 1 + e.STATE.PARAMARGIN;
+    const std::optional<std::string> work =
+        replacementWorkLine(text, w.start, w.length(), r, indent, bullet.empty() ? editor::kBulletMark : bullet[0],
+                            e.WORKLINE.length());
     if (!work) return;
     e.WORKLINE = *work;
     calls().format(line, run.lines());

@@ -79,14 +79,15 @@ std::optional<WordSpan> nextWord(std::string_view copy, WordCursor& cursor) {
 }
 
 std::optional<std::string> replacementWorkLine(std::string_view line, int start, int length,
-                                               std::string_view replacement, char bulletMark, size_t capacity) {
+                                               std::string_view replacement, int marginIndent, char bulletMark,
+                                               size_t capacity) {
     const size_t from = size_t(std::max(start, 1) - 1);
     std::string text(line.substr(0, std::min(from, line.size())));
     text += replacement;
     const size_t after = from + size_t(std::max(length, 0));
     if (after < line.size()) text += line.substr(after);
-    const size_t lead = text.find_first_not_of(' ');
-    text = lead == std::string::npos ? std::string() : text.substr(lead);
+    const size_t lead = std::min(text.find_first_not_of(' '), text.size());
+    text.erase(0, std::min(lead, size_t(std::max(marginIndent, 0))));
     text.resize(size_t(clippedLength(text)));
     if (text.size() + 1 > capacity) return std::nullopt;
     return std::string(1, bulletMark) + text;

@@ -63,13 +63,16 @@ std::optional<WordSpan> nextWord(std::string_view copy, WordCursor& cursor);
 
 // The work line handed to the formatter for replacing the word at
 // `start`, `length` characters, by `replacement`: the bullet mark, then
-// the line's text before the word, the replacement and the rest, with the
-// line's own leading blanks left out (the formatter indents the line by
-// its margins, as it does after Bullet) and the trailing blanks too.  None
+// the line's text before the word, the replacement and the rest, without
+// its trailing blanks.  The formatter indents such a line by its margins
+// (`marginIndent` blanks, as after Bullet), so that many of the line's own
+// leading blanks are left out rather than added twice; blanks beyond them
+// stay, as the formatter keeps a first line's own extra indent.  None
 // when the text would not fit the work line's `capacity` characters: the
 // word then stays as it is rather than lose the end of the line.
 std::optional<std::string> replacementWorkLine(std::string_view line, int start, int length,
-                                               std::string_view replacement, char bulletMark, size_t capacity);
+                                               std::string_view replacement, int marginIndent, char bulletMark,
+                                               size_t capacity);
 
 // The suggestions shown for a word written with a capital first letter
 // take one too.

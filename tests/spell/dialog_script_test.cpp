@@ -55,6 +55,8 @@ TEST_F(SpellCheckScript, EachButtonKeyAndClickOfTheDialog) {
          "That caat sat", {"Thsi", "caat"}},
         {"F1 shows the dialog's help (which hides the dialog a while)",
          "key F1\nexpect 3 35 \"Spell Check\"\nkey Esc\n" + thsi + "key Esc\n", "Thsi caat sat", {"Thsi", "Thsi"}},
+        {"the Help button types F1", alt('h') + "expect 3 35 \"Spell Check\"\nkey Esc\n" + thsi + "key Esc\n",
+         "Thsi caat sat", {"Thsi", "Thsi"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +148,16 @@ TEST_F(SpellCheckScript, AddToDictHoldsInLaterChecksAndLaterRuns) {
     EXPECT_TRUE(std::filesystem::exists(start / "data" / "C" / "VELDEMO" / "QVDICT.DAT"));
 }
 
+TEST_F(SpellCheckScript, EachCheckStartsByPurgingTheRecordsOfTheLastOne) {
+    useTestDictionary();
+    // Added for good: caat.  For this check only: dgo and hta, which the
+    // next two checks ask about again.
+    const std::string again = "key Ctrl-Z\n" + asked("dgo") + alt('g') + asked("hta") + alt('g');
+    passes(checkTyped("caat dgo hta") + asked("caat") + alt('d') + asked("dgo") + alt('g') + asked("hta") + alt('g') +
+           again + again + "expect 2 1 \"caat dgo hta\"\n");
+    EXPECT_EQ(questions(), (Words{"caat", "dgo", "hta", "dgo", "hta", "dgo", "hta"}));
+}
+
 TEST_F(SpellCheckScript, AReplacementReflowsItsParagraph) {
     useTestDictionary();
     // The first line is full: the longer replacement sends its last word
@@ -166,6 +178,24 @@ TEST_F(SpellCheckScript, AReplacementReflowsItsParagraph) {
     passes(checkTyped(full + " caaaat dog", "key Up Home\n") + asked("caaaat") + "key Down\ntype \"a\"\n" + alt('r'));
     EXPECT_EQ(lineStarting("cat"), full);
     EXPECT_EQ(lineStarting("a dog"), "a dog");
+}
+
+TEST_F(SpellCheckScript, AReplacementKeepsTheFirstLinesIndent) {
+    useTestDictionary();
+    struct Case {
+        const char* what;
+        std::string typed;   // the paragraph, and how it was laid out
+    };
+    const Case cases[] = {
+        {"the paragraph margin's (not added twice)",
+         "Thsi sat\"\nkey Ctrl-A Down Down\ntype \"3\"\nkey Enter Ctrl-Enter\nexpect 25 1 \"   Thsi sat\"\ntype \""},
+        {"typed blanks before the first word", "   Thsi sat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        passes(checkTyped(c.typed) + asked("Thsi") + "key Down Down\n" + alt('r') + "expect 2 1 \"   This sat \"\n");
+        EXPECT_EQ(lineStarting("   T"), "   This sat");
+    }
 }
 
 TEST_F(SpellCheckScript, AWordLongerThanTheFieldIsNeverCut) {

@@ -72,21 +72,26 @@ TEST(SpellReplacement, TheWorkLineKeepsTheTextAroundTheWord) {
         std::string line;
         int start, length;
         const char* replacement;
+        int marginIndent;
         std::optional<std::string> expected;
     };
     const std::string wide(150, 'x');
     const Case cases[] = {
-        {"first word", "Teh cat sat\xFF    ", 1, 3, "The", "\xFDThe cat sat\xFF"},
-        {"last word", "the cta", 5, 3, "cat", "\xFDthe cat"},
-        {"longer", "a teh b", 3, 3, "there", "\xFD" "a there b"},
-        {"the line's own indent is left to the margins", "   indented teh end   ", 13, 3, "the",
+        {"first word", "Teh cat sat\xFF    ", 1, 3, "The", 0, "\xFDThe cat sat\xFF"},
+        {"last word", "the cta", 5, 3, "cat", 0, "\xFDthe cat"},
+        {"longer", "a teh b", 3, 3, "there", 0, "\xFD" "a there b"},
+        {"the margins' indent is left to the formatter", "   indented teh end   ", 13, 3, "the", 3,
          "\xFDindented the end"},
-        {"an empty replacement takes the word out", "a teh", 3, 3, "", "\xFD" "a"},
-        {"fits the work line exactly", std::string(150, 'y') + " ab", 152, 2, "12345678", std::string(1, kMark) + std::string(150, 'y') + " 12345678"},
-        {"one character more does not", wide + " ab", 152, 2, "123456789", std::nullopt},
+        {"blanks beyond it stay", "     indented teh", 15, 3, "the", 3, "\xFD  indented the"},
+        {"without an indent every blank stays", "  two", 3, 3, "one", 0, "\xFD  one"},
+        {"an empty replacement takes the word out", "a teh", 3, 3, "", 0, "\xFD" "a"},
+        {"fits the work line exactly", std::string(150, 'y') + " ab", 152, 2, "12345678", 0,
+         std::string(1, kMark) + std::string(150, 'y') + " 12345678"},
+        {"one character more does not", wide + " ab", 152, 2, "123456789", 0, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(replacementWorkLine(c.line, c.start, c.length, c.replacement, kMark, 160), c.expected) << c.what;
+        EXPECT_EQ(replacementWorkLine(c.line, c.start, c.length, c.replacement, c.marginIndent, kMark, 160), c.expected)
+            << c.what;
 }
 
 TEST(SpellDictionary, TheNamesTriedAndTheBasePath) {
