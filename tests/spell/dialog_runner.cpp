@@ -36,6 +36,9 @@ private:
 };
 
 constexpr uint32_t kColourText = 0xB8000;
+// The BIOS keyboard buffer: head and tail offsets from 0040:0000, and the
+// buffer's first and past-the-end offsets.
+constexpr uint32_t kBiosData = 0x400, kTail = 0x41C, kBufferStart = 0x1E, kBufferEnd = 0x3E;
 
 }  // namespace
 
@@ -86,6 +89,14 @@ int openFileHandles(vpc::Pc& pc) {
     for (uint16_t h = 0; h < vpc::dos::HandleTable::kHandles; ++h)
         if (pc.dos().handles().get(h) != nullptr) ++open;
     return open;
+}
+
+void typeAhead(vpc::Pc& pc, uint16_t word) {
+    vpc::Memory& m = pc.memory();
+    const uint16_t tail = m.read16(kTail);
+    m.write16(kBiosData + tail, word);
+    const uint32_t next = uint32_t(tail) + 2 >= kBufferEnd ? kBufferStart : uint32_t(tail) + 2;
+    m.write16(kTail, uint16_t(next));
 }
 
 }  // namespace spell::testing

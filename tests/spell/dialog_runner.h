@@ -37,5 +37,7 @@ DialogRun runDemo(const std::filesystem::path& startDir, std::string_view script
 std::string screenRow(vpc::Pc& pc, int row);
 unsigned freeEmsPages(vpc::Pc& pc);
 int openFileHandles(vpc::Pc& pc);
+// Puts a keystroke word into the BIOS keyboard buffer, as if typed ahead.
+void typeAhead(vpc::Pc& pc, uint16_t word);
 
 }  // namespace spell::testing

@@ -198,6 +198,28 @@ TEST_F(SpellCheckScript, AReplacementKeepsTheFirstLinesIndent) {
     }
 }
 
+TEST_F(SpellCheckScript, EscTypedAheadStopsTheCheckBetweenLines) {
+    useTestDictionary();
+    // Keys typed ahead while the dialog is up on line 1: the first suggestion,
+    // Enter to replace with it, and Esc, which the walk finds before line 2.
+    bool typed = false;
+    DialogRunOptions options;
+    options.eachWait = [&typed](vpc::Pc& pc) {
+        if (typed || screenRow(pc, 5).find("Incorrect   Word:Thsi") == std::string::npos) return;
+        typed = true;
+        for (uint16_t word : {uint16_t(0x5000), uint16_t(0x5000), uint16_t(0x1C0D), uint16_t(0x011B)}) typeAhead(pc, word);
+    };
+    // Ctrl is let go before the keys are read (a key with Ctrl would hold it
+    // down until the next input, and Esc would read as Ctrl-Esc).
+    std::string script = checkTyped("Thsi sat", "key Enter\ntype \"caat sat\"\nkey Up Home\n");
+    script.replace(script.find("key Ctrl-Z\n"), 11, "hold Ctrl\nkey z\nrelease Ctrl\n");
+    passes(script + "expect 2 1 \"This sat\"\nexpect 3 1 \"caat sat\"\n", options);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(lineStarting("Th"), "This sat");
+    EXPECT_EQ(lineStarting("caat"), "caat sat");
+    EXPECT_EQ(questions(), Words{"Thsi"});
+}
+
 TEST_F(SpellCheckScript, AWordLongerThanTheFieldIsNeverCut) {
     useTestDictionary();
     // 30 letters: the dialog and the replacement show its first 25.
