@@ -19,7 +19,7 @@ constexpr uint32_t kFreshBytes = 31;
 // The suggestion under the cursor, shown as a selection bar.
 constexpr uint8_t kChoiceAttr = 0x1F;
 // The help window of the dialog in the editor's help file.
-constexpr const char* kHelpWindow = "QVE9";
+constexpr const char* kHelpWindow = "QVE10";
 
 // While the dialog is open, F1 (and the Help button, which types it)
 // shows the dialog's help: the editor maps F1 to a key of its own, so the
