@@ -49,6 +49,9 @@ TEST_F(SpellCheckScript, EachButtonKeyAndClickOfTheDialog) {
         {"two clicks a second apart only choose", "click 10 20\nwait 1\nclick 12 20\n" + thsi +
                                                        "expect 6 18 \"Replacement Word:That\"\nkey Esc\n",
          "Thsi caat sat", {"Thsi"}},
+        {"a suggestion takes no typing", "key Down Down\ntype \"xy\"\nexpect 9 18 \"This \"\n"
+                                         "expect 6 18 \"Replacement Word:This \"\n" + alt('r') + caat + "key Esc\n",
+         "This caat sat", {"Thsi", "caat"}},
         {"an empty suggestion leaves the replacement", "key Down Down Down Down Down Down\n"
                                                        "expect 6 18 \"Replacement Word:That\"\n" + alt('r') + caat +
                                                        "key Esc\n",
