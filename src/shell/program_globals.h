@@ -13,6 +13,7 @@
 #include "shell/program_data.h"
 #include "shell/shell_globals.h"
 #include "winclip/link_globals.h"
+#include "spell/spell_globals.h"
 #include "winclip/register_block.h"
 
 namespace shell {
@@ -42,6 +43,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     mouse::ColourTable COLOURS{this};
     // The clipboard link's buffer handle, address and count.
     winclip::LinkGlobals WINCLIP{this};
+    // The spell check's dictionary path and suggestion string.
+    spell::SpellGlobals SPELL{this};
 };
 
 }  // namespace shell
