@@ -64,6 +64,7 @@ int runProgram(vpc::Pc& pc, const Options& o) {
         po.editFile = pc.dos().names().mountFile(t.folder, t.name);
     }
     shell::Program program(pc, po);
+    if (o.clipFile) program.globals().EDITOR.CLIPNAME = *o.clipFile;
     rt::RunResult r = program.run();
     if (r.runTimeError) throw ProgramStopped(r.message);
     if (!program.refusal().empty()) throw StartRefused(*o.editFile + " is " + program.refusal());

@@ -32,6 +32,9 @@ struct Options {
     // The text files' encoding as the command line asks; unset: from the
     // locale (encodingFromLocale).
     std::optional<vpc::TextEncoding> encoding;
+    // The DOS name of the editor's clip file; unset: the program's own,
+    // C:\QVECLIP (drive C is the data directory).
+    std::optional<std::string> clipFile;
     vpc::Settings settings;
 };
 
