@@ -274,8 +274,12 @@ void Editor::writeLines(LineStore& lines) {
         rt().stop("DOS ERROR " + text);
     };
 
+    // The temporary of a file being replaced is readable by the user only
+    // (the rename then gives it the file's permissions); a new file is
+    // made as the user's files are.
+    const bool replacing = target != name && fileExists(name);
     rt::TextFile file(rt().machine(), host_.binder());
-    if (file.create(target) != 0) return failed(file);
+    if ((replacing ? file.createNew(target) : file.create(target)) != 0) return failed(file);
     const char m = mark();
     using End = rt::TextFile::LineEnd;
     const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;

@@ -68,10 +68,11 @@ int TextFile::fail(int code) {
     return code;
 }
 
-int TextFile::open(std::string_view name) { return begin(name, false); }
-int TextFile::create(std::string_view name) { return begin(name, true); }
+int TextFile::open(std::string_view name) { return begin(name, fn::kOpen); }
+int TextFile::create(std::string_view name) { return begin(name, fn::kCreate); }
+int TextFile::createNew(std::string_view name) { return begin(name, fn::kCreateNew); }
 
-int TextFile::begin(std::string_view name, bool create) {
+int TextFile::begin(std::string_view name, uint8_t function) {
     if (isOpen()) return fail(bind::err::FileAlreadyOpen);
     // Names come from blank-padded fields; DOS ignores trailing blanks too.
     name = name.substr(0, name.find_last_not_of(' ') + 1);
@@ -85,8 +86,8 @@ int TextFile::begin(std::string_view name, bool create) {
     m_.memory().write8(scratch() + kNameOffset + uint32_t(name.size()), 0);
 
     vpc::Regs r;
-    r.setAh(create ? fn::kCreate : fn::kOpen);
-    if (!create) r.setAl(kOpenForReading);
+    r.setAh(function);
+    if (function == fn::kOpen) r.setAl(kOpenForReading);
     r.cx = 0;   // create: no attributes
     r.ds = scratchSeg_;
     r.dx = kNameOffset;

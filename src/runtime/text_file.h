@@ -75,6 +75,9 @@ public:
     // Creates the file empty (or opens the device, such as PRN) for
     // writing; what was written can be read back after rewind().
     int create(std::string_view name);
+    // Creates a file that must not exist yet (DOS 5Bh), which only its
+    // owner may read: a temporary that will hold a user's text.
+    int createNew(std::string_view name);
     int close();
     // Positions the file at its start.
     int rewind();
@@ -113,7 +116,7 @@ public:
     TextEncoding encoding() const { return encoding_; }
 
 private:
-    int begin(std::string_view name, bool create);
+    int begin(std::string_view name, uint8_t function);
     // Leaves `code` in the error state and returns it.
     int fail(int code);
     int closeHandle();
