@@ -97,6 +97,7 @@ struct EditorState : Group<EditorState> {
     Long LOSTCHARS{this};
     Short LINEENDLF{this};      // 1: a lone LF ends each line, 0: CR LF
     Short NOLASTEND{this};      // 1: the file's last line had no line end
+    Short FILEBOM{this};        // 1: the UTF-8 file began with a byte order mark
     // 1: read with each line a paragraph, so the text's end can be told
     // from the editor's room to type in after it.
     Short FILEPARAS{this};

@@ -172,6 +172,7 @@ void Editor::qveread(bind::Activation& a) {
         const rt::TextFile::ReadStats& stats = file.readStats();
         s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
         s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
+        s.FILEBOM = stats.byteOrderMark ? 1 : 0;
         s.FILEPARAS = eachLine ? 1 : 0;
         s.TRAILEMPTY = int16_t(trailingEmptyLines(lines, count));
         s.LOSTCHARS = 0;
@@ -280,6 +281,7 @@ void Editor::writeLines(LineStore& lines) {
     const bool replacing = target != name && fileExists(name);
     rt::TextFile file(rt().machine(), host_.binder());
     if ((replacing ? file.createNew(target) : file.create(target)) != 0) return failed(file);
+    if (!device && st().FILEBOM != 0 && file.appendByteOrderMark() != 0) return failed(file);
     const char m = mark();
     using End = rt::TextFile::LineEnd;
     const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;

@@ -104,6 +104,7 @@ int TextFile::begin(std::string_view name, uint8_t function) {
     readError_ = 0;
     readErrorReported_ = false;
     stats_ = ReadStats{};
+    atStart_ = true;
     return fail(bind::err::Ok);
 }
 
@@ -134,6 +135,7 @@ int TextFile::rewind() {
     dataEnd_ = false;
     readError_ = 0;
     readErrorReported_ = false;
+    atStart_ = true;
     return fail(bind::err::Ok);
 }
 
@@ -191,6 +193,13 @@ void TextFile::skipAfterEnd() {
 int TextFile::next(const bind::VarRef& record) {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     if (record.size == 0) return fail(bind::err::InvalidRecord);
+    if (atStart_) {
+        atStart_ = false;
+        if (encoding_ == TextEncoding::Utf8 && peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) {
+            consume(3);
+            stats_.byteOrderMark = true;
+        }
+    }
     const int first = peek(0);
     if (first < 0 && readError_) {
         readErrorReported_ = true;
@@ -238,6 +247,14 @@ int TextFile::next(const bind::VarRef& record) {
     mem.write(record.addr, line.data(), line.size());
     mem.fill(record.addr + uint32_t(line.size()), ' ', record.size - line.size());
     return fail(bind::err::Ok);
+}
+
+int TextFile::appendByteOrderMark() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    if (encoding_ != TextEncoding::Utf8) return fail(bind::err::Ok);
+    if (int e = unread()) return fail(e);
+    size_t written = 0;
+    return fail(writeBytes("\xEF\xBB\xBF", written));
 }
 
 int TextFile::commit() {

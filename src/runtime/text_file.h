@@ -108,7 +108,11 @@ public:
         uint32_t crLfEnds = 0;         // lines ended by CR LF
         uint32_t lfEnds = 0;           // ... by a lone LF
         bool lastLineEnded = false;    // the last line read had a line end
+        bool byteOrderMark = false;    // a UTF-8 file began with U+FEFF, which is no character of the text
     };
+    // Writes the UTF-8 byte order mark (nothing in code page 437): a file
+    // that began with one begins with one again.
+    int appendByteOrderMark();
     const ReadStats& readStats() const { return stats_; }
 
     bool isOpen() const { return handle_ >= 0; }
@@ -149,6 +153,7 @@ private:
     std::vector<uint8_t> buf_;         // bytes read ahead
     size_t pos_ = 0;                   // next unread byte of buf_
     bool dataEnd_ = false;             // DOS gave 0 bytes (or failed): no more blocks
+    bool atStart_ = true;              // nothing read since the open or rewind
     int readError_ = 0;                // why reading stopped, when it failed
     bool readErrorReported_ = false;   // next() has reported it
 };

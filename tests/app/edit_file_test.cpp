@@ -81,6 +81,7 @@ TEST_F(EditFile, DoneOnAnUnchangedTextGivesTheFileBackByteForByte) {
         {"no line end at the end", "one\ntwo", "utf-8"},
         {"empty", "", "utf-8"},
         {"blank lines at the end", "text\n\n\n", "utf-8"},
+        {"a byte order mark", "\xEF\xBB\xBFna\xC3\xAFve\r\n", "utf-8"},
         {"code page 437", "Caf\x82 \xC4\xC4 \xB3\r\n\tx\r\n", "cp437"},
     };
     for (const Case& c : cases) {
