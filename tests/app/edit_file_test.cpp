@@ -130,6 +130,18 @@ expect-exit 0
 )");
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(get("lossy.txt"), bytes);
+    // A code page 437 file ends at its Ctrl-Z: what follows is said too.
+    put("dos.txt", "text\r\n\x1A" "rest");
+    o = edit("dos.txt", R"(
+expect 11 20 "5 bytes from the end mark on"
+key Enter
+key Ctrl-Enter
+key n
+key Esc
+expect-exit 0
+)", {"--encoding", "cp437"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(get("dos.txt"), "text\r\n\x1A" "rest");
     // Yes writes the text as it stands.
     o = edit("lossy.txt", "key Enter\nkey Ctrl-Enter\nkey y\nexpect-exit 0\n");
     EXPECT_EQ(o.status, 0) << o.out << o.err;
