@@ -78,6 +78,10 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile();
+    // Search and replace (search_command.cpp, search_dialogs.cpp).
+    void qvesearch(bind::Activation& a);
+    void qves3(bind::Activation& a);
+    void qves2(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
@@ -171,6 +175,14 @@ private:
     void writeLines(LineStore& lines);
     void pullDown(int menu);
 
+    // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
+    struct SearchCalls;
+    SearchCalls& searchCalls();
+    void declareSearchScreens();
+    void toggleIndicators(bind::StrRef hotList, const rt::Rect& at);
+    void showHit(MemoLines& lines);
+    void replaceHit(MemoLines& lines);
+
     rt::Runtime& rt() { return host_.runtime(); }
     Globals& g();
     EditorState& st() const;
@@ -186,6 +198,8 @@ private:
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
+    std::unique_ptr<SearchCalls> searchCalls_;
+    rt::ScreenRef searchDialog_, replaceQuestion_;
 };
 
 }  // namespace editor
