@@ -227,5 +227,20 @@ TEST_F(SearchScript, EscTypedDuringTheScanStopsItAndIsTakenByIt) {
     }
 }
 
+TEST_F(SearchScript, HelpShowsTheSearchHelpAndComesBackToTheDialog) {
+    const std::string help = "expect 4 9 \"Ctrl-S asks for the text to search for\"\n";
+    struct Case {
+        const char* what;
+        std::string ask;
+    } cases[] = {
+        {"a click on Help", "click 16 26\n"},
+        {"F1", "key F1\n"},
+        {"Enter on Help", "key Down*4 Enter\n"},
+    };
+    for (const Case& c : cases)
+        passes(c.what, kEditor + "key Ctrl-S\n" + c.ask + help + "key Esc\n" + kDialog + "key Esc\n" +
+                           "expect 2 1 \"Welcome to the full-screen editor.\"\nexpect 10 19 \"   \"\n");
+}
+
 }  // namespace
 }  // namespace editor::test
