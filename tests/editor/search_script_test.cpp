@@ -15,6 +15,7 @@
 #include "frontend/headless/script.h"
 #include "platform/bios/keyboard_buffer.h"
 #include "platform/pc/pc.h"
+#include "script_fixture.h"
 #include "shell/program.h"
 
 namespace editor::test {
@@ -240,6 +241,53 @@ TEST_F(SearchScript, HelpShowsTheSearchHelpAndComesBackToTheDialog) {
     for (const Case& c : cases)
         passes(c.what, kEditor + "key Ctrl-S\n" + c.ask + help + "key Esc\n" + kDialog + "key Esc\n" +
                            "expect 2 1 \"Welcome to the full-screen editor.\"\nexpect 10 19 \"   \"\n");
+}
+
+TEST_F(SearchScript, InTheFormsMemoFieldTheHitIsMarkedInsideTheField) {
+    // The windowed editor's field starts at row 3, column 3: "Exit" of its
+    // line 1, column 64, is screen column 66.
+    passes("windowed", "expect 20 9 \"Full Screen Editor Mode\"\n"
+                       "key Down Down Right Enter\n"
+                       "expect 1 3 \"ABOUT VORPEX ED\"\n"
+                       "key Down Ctrl-S\n"
+                       "type \"exit\"\n"
+                       "key Ctrl-Enter\n"
+                       "expect 3 62 \"the Exit and\"\n"
+                       "expect-attr 3 65 1 70\n"
+                       "expect-attr 3 66 4 4E\n"
+                       "expect-attr 3 70 1 70\n"
+                       "expect-cursor 3 66\n");
+}
+
+}  // namespace
+}  // namespace editor::test
+
+namespace editor::test {
+namespace {
+
+// The test program's small memo (editor_program.h), full: a replacement
+// that needs one more line than the memo has is refused by the re-flow's
+// stop box, and its line stays as it was.
+TEST_F(EditorScript, AReplacementTheMemoHasNoRoomForLeavesTheLine) {
+    std::vector<std::string> text(kMemoLines, "aaaa bbbb cccc" + kMark);
+    text[0] = "xxxx bbbb cccc" + kMark;
+    passes(text, R"(
+key Ctrl-S
+type "xxxx"
+key Down
+type "xxxx xxxx xxxx"
+key Ctrl-Enter
+expect 2 1 "xxxx bbbb cccc"
+key y
+expect 12 24 "MEMO TOO SMALL TO COMPLETE FORMAT"
+key Enter
+expect 2 1 "xxxx bbbb cccc "
+key Ctrl-Esc
+expect 25 1 "RESULT 1 LINES 30"
+key Enter
+)");
+    EXPECT_EQ(seen.lines[0], "xxxx bbbb cccc" + kMark);
+    EXPECT_EQ(seen.lines[1], "aaaa bbbb cccc" + kMark);
 }
 
 }  // namespace
