@@ -67,6 +67,11 @@ StatusWindow& Editor::status() {
     return *status_;
 }
 
+ClipFile& Editor::clipFile() {
+    if (!clipFile_) clipFile_.emplace(rt(), g().ed);
+    return *clipFile_;
+}
+
 EditorState& Editor::st() const { return const_cast<Editor*>(this)->g().ed.STATE; }
 
 Editor::Calls& Editor::calls() {
@@ -311,6 +316,7 @@ void Editor::exitEditor() {
     // The snapshot goes and a field's scroll-bar column comes back on every
     // way out, also when the exit procedure could not run.
     closeSnapshot();
+    clipFile().close();
     restoreScrollColumn();
     rt().setHelpFile(g().helpFile.clipped());
     rt::KeyInput& keys = rt().keys();

@@ -18,6 +18,8 @@
 
 #include "binding/activation.h"
 #include "binding/code.h"
+#include "editor/clip_file.h"
+#include "editor/clip_lines.h"
 #include "editor/editor_globals.h"
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
@@ -85,6 +87,8 @@ public:
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
+    // The clip file of Copy, Cut and Paste, shared with the clipboard link.
+    ClipFile& clipFile();
 
 private:
     struct Calls;
@@ -140,6 +144,12 @@ private:
     void undo();
     enum class ClipAction { Copy, Cut, Paste };
     void clipCommand(ClipAction action);
+    // Copy, Cut and Paste (clip_commands.cpp).
+    bool windowsPathChosen();
+    Block normalisedBlock();
+    bool transfer(bool cut);
+    void afterCut();
+    void paste();
     // The clipboard link's halves of Copy/Cut and Paste (windows_clip.cpp):
     // the clip file, just filled, goes to the desktop's clipboard; the
     // clipboard's text fills the clip file (false: the command ends).
@@ -195,6 +205,7 @@ private:
     std::unique_ptr<Calls> calls_;
     std::unique_ptr<Session> session_;   // one running QVEDIT
     std::optional<StatusWindow> status_;
+    std::optional<ClipFile> clipFile_;
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
