@@ -2,6 +2,7 @@
 // search text, the replacement and the two check toggles, and QVES2, the
 // question "Replace This Occurrence?".  Both declare their mouse zones, so
 // the buttons and the toggles answer clicks.
+#include <algorithm>
 #include <vector>
 
 #include "editor/editor.h"
@@ -123,7 +124,7 @@ void Editor::qves3(bind::Activation& a) {
         toggleIndicators(hotList, at);
     };
     // What was typed into the entries counts once the dialog leaves them
-    // by an alert key (a click, Ok).
+    // by an alert key (a click, Up, Ok).
     auto keepTyping = [&] { stack.update(kTargetField, kLastEntryField); };
 
     const std::string helpWindow = rt().helpWindow();
@@ -136,13 +137,12 @@ void Editor::qves3(bind::Activation& a) {
         loop.alert(kHelpKey);
         loop.alert(key::CtrlEnter);
         loop.alert(key::CtrlEsc);
-        // On a toggle, Space flips it; Up and Shift-Tab leave it here, so
-        // that Space is a plain character again in the entries.
-        if (isToggle(loop.nextField())) {
-            loop.alert(' ');
-            loop.alert(key::Up);
-            loop.alert(key::ShiftTab);
-        }
+        // Up and Shift-Tab come back here, so every pass knows the field it
+        // stands on: on a toggle Space flips it, in the entries it is a
+        // blank.
+        loop.alert(key::Up);
+        loop.alert(key::ShiftTab);
+        if (isToggle(loop.nextField())) loop.alert(' ');
         const rt::AcceptResult r = loop.accept();
         if (r.key == key::Esc || r.key == key::Cancel || r.key == key::CtrlEsc) break;
         if (r.key == key::CtrlEnter) {
@@ -163,7 +163,8 @@ void Editor::qves3(bind::Activation& a) {
             continue;
         }
         if (r.alert && (r.key == key::Up || r.key == key::ShiftTab)) {
-            loop.select(r.field - 1);
+            keepTyping();
+            loop.select(std::max(int(kTargetField), r.field - 1));
             continue;
         }
         if (r.key == key::FieldClick) {

@@ -154,6 +154,9 @@ TEST_F(SearchScript, TheTogglesAnswerSpaceAndClicksAndTheButtonsClicks) {
                           "type \"the Edit\"\n"
                           "expect 10 34 \"the Edit \"\n"
                           "expect 11 34 \"Edit \"\n"
+                          // Back from the buttons onto a toggle, Space flips it.
+                          "key Down*4 Up Space\n"
+                          "expect 13 30 \"[ ] Search backward\"\n"
                           "key Esc\n"
                           "expect 2 1 \"Press F1 for the editor's help.\"\n");
 }
