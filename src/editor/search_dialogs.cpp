@@ -102,14 +102,23 @@ void Editor::qves3(bind::Activation& a) {
     const bind::StrRef hotList = a.locals<SearchDialogVars>().HOTLIST;
     e.EDITRESULT = 1;
 
-    // The toggles of the screen below come back afterwards, and so do its
-    // alert keys.
-    const std::vector<rt::KeyRange> callers = loop.alerts();
-    struct Saved {
-        int isCheck;
-        std::string state;
-    } saved[2] = {{mg.TOGGLEISCHECK[kCaseField], mg.TOGGLESTATE[kCaseField].str()},
-                  {mg.TOGGLEISCHECK[kBackField], mg.TOGGLESTATE[kBackField].str()}};
+    // The screen below gets its toggles and its alert keys back however
+    // the dialog ends (the dialog's own screen closes with this call).
+    struct Restore {
+        mouse::MouseGroup& mg;
+        rt::FieldLoop& loop;
+        std::vector<rt::KeyRange> alerts = loop.alerts();
+        uint8_t isCheck[2] = {mg.TOGGLEISCHECK[kCaseField], mg.TOGGLEISCHECK[kBackField]};
+        std::string state[2] = {mg.TOGGLESTATE[kCaseField].str(), mg.TOGGLESTATE[kBackField].str()};
+        ~Restore() {
+            loop.clearAlerts();
+            loop.alert(alerts);
+            for (int i = 0; i < 2; ++i) {
+                mg.TOGGLEISCHECK[kCaseField + i] = isCheck[i];
+                mg.TOGGLESTATE[kCaseField + i] = state[i];
+            }
+        }
+    } restore{mg, loop};
     mg.TOGGLEISCHECK[kCaseField] = 1;
     mg.TOGGLEISCHECK[kBackField] = 1;
 
@@ -182,13 +191,7 @@ void Editor::qves3(bind::Activation& a) {
         }
         if (r.field == kCancelField) break;
     }
-    loop.clearAlerts();
-    loop.alert(callers);
     stack.close(searchDialog_.id());
-    for (int i = 0; i < 2; ++i) {
-        mg.TOGGLEISCHECK[kCaseField + i] = uint8_t(saved[i].isCheck);
-        mg.TOGGLESTATE[kCaseField + i] = saved[i].state;
-    }
 }
 
 // ---- QVES2 ----

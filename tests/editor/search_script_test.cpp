@@ -162,8 +162,8 @@ TEST_F(SearchScript, TheTogglesAnswerSpaceAndClicksAndTheButtonsClicks) {
 }
 
 TEST_F(SearchScript, ReplaceAsksAtEachHitAndYesReplacesAndReflows) {
-    // "menu" by "MENU" from line 1: Yes on line 12 (typed), No on line 17,
-    // Yes on line 18 (clicked), whose paragraph the re-flow lays out anew:
+    // "menu" by "MENU" from line 1: Yes on line 12 (typed), No on line 17
+    // and Yes on line 18 (clicked), whose paragraph the re-flow lays out anew:
     // the rest of line 18 then lies on line 18 itself, so the scan, going
     // on with line 19, offers nothing more.
     const std::string question = "expect 12 29 \"Replace This Occurrence?\"\n";
@@ -175,7 +175,7 @@ TEST_F(SearchScript, ReplaceAsksAtEachHitAndYesReplacesAndReflows) {
                           "key y\n" + question +
                           "expect 2 1 \"Open the menus at the top\"\n"
                           "expect-attr 2 10 4 4E\n"
-                          "key n\n" + question +
+                          "click 14 46\n" + question +   // No
                           "expect 2 1 \"letter.  The File menu reads\"\n"
                           "expect-attr 2 19 4 4E\n"
                           "click 14 32\n"   // Yes
