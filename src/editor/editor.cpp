@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "binding/routine.h"
+#include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
 #include "editor/search_parts.h"
@@ -48,6 +49,7 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
+    code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
     code.procedure("QVESEARCH", {bind::arrayOf(Kind::String)}, [ed](bind::Activation& a) { ed->qvesearch(a); });
     code.procedure("QVES3", {}, [ed](bind::Activation& a) { ed->qves3(a); }).locals<SearchDialogVars>();
     code.procedure("QVES2", {}, [ed](bind::Activation& a) { ed->qves2(a); }).locals<ReplaceQuestionVars>();

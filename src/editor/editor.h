@@ -28,15 +28,19 @@
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 #include "runtime/structures.h"
+#include "winclip/link_globals.h"
 
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name.
+// and the application's help file name; and the clipboard link's group,
+// whose address the Windows paste moves (without it the link is not
+// there).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
+    std::optional<winclip::LinkGlobals> link{};
 };
 using GlobalsSource = std::function<Globals()>;
 
@@ -80,6 +84,8 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile();
+    // The clip-control dialog of the clipboard link (clip_control.cpp).
+    void qveclipctrl(bind::Activation& a);
     // Search and replace (search_command.cpp, search_dialogs.cpp).
     void qvesearch(bind::Activation& a);
     void qves3(bind::Activation& a);
@@ -155,6 +161,10 @@ private:
     // clipboard's text fills the clip file (false: the command ends).
     void windowsCopy();
     bool windowsPaste();
+    struct LinkCalls;
+    LinkCalls& linkCalls();
+    bool linkReady();
+    bool fillClipFile();
     void bullet();
     void formatToEnd();
     bool openLine();
@@ -179,6 +189,8 @@ private:
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
     void declareMenus();
+    void declareClipControl();
+    void drawClipToggle();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
@@ -209,6 +221,9 @@ private:
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
+    rt::ScreenRef clipControl_;
+    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP, resolved on first use
+    bool clipControlDeclared_ = false;
     std::unique_ptr<SearchCalls> searchCalls_;
     rt::ScreenRef searchDialog_, replaceQuestion_;
 };

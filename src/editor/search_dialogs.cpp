@@ -24,7 +24,7 @@ constexpr int kLastEntryField = kReplacementField;
 bool isToggle(int field) { return field == kCaseField || field == kBackField; }
 
 // The help window of the dialog, in the editor's help file.
-constexpr const char* kSearchHelpWindow = "QVE10";
+constexpr const char* kSearchHelpWindow = "QVESEARCH";
 
 // The mouse control group's bytes a new wait starts without: the last key
 // and the hit fields.

@@ -10,6 +10,7 @@
 #include "shell/procedure_table.h"
 #include "shell/shell.h"
 #include "spell/spell_module.h"
+#include "winclip/winclip.h"
 #include "winclip/wint.h"
 
 namespace shell {
@@ -36,7 +37,11 @@ bind::Code programCode(Program& program) {
                             }, [shell] { shell->mouseReset(); }, {}});
     editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();
-        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE, g.WINCLIP};
+    });
+    winclip::registerWinclip(code, program.host(), [&program] {
+        ProgramGlobals& g = program.globals();
+        return winclip::ClipGlobals{g.WINCLIP, g.SHELL.INWINDOWS, g.MOUSEGROUP.EMSFRAME};
     });
     return code;
 }

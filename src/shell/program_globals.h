@@ -12,6 +12,7 @@
 #include "mouse/mouse_group.h"
 #include "shell/program_data.h"
 #include "shell/shell_globals.h"
+#include "winclip/link_globals.h"
 #include "winclip/register_block.h"
 
 namespace shell {
@@ -39,6 +40,8 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     // The key names and the colour table handed to the mouse library.
     mouse::KeyNames KEYNAMES{this};
     mouse::ColourTable COLOURS{this};
+    // The clipboard link's buffer handle, address and count.
+    winclip::LinkGlobals WINCLIP{this};
 };
 
 }  // namespace shell
