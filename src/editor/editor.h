@@ -40,6 +40,16 @@ using GlobalsSource = std::function<Globals()>;
 
 class Editor;
 
+// The mouse zones of the question and warning boxes and of the file-name
+// dialog: their procedures' own variables, 6-byte records (row, column,
+// kind, class, height, width) relative to the box.
+struct BoxZones : bind::Group<BoxZones> {
+    using Group::Group;
+    bind::Str<12> QUITHOT{this, "\x04\x07\x60\x00\x02\x07\x04\x13\x60\x00\x02\x08"};
+    bind::Str<12> WARNHOT{this, "\x08\x0E\x60\x00\x02\x07\x08\x1D\x60\x00\x02\x08"};
+    bind::Str<1> PLAINHOT{this, "\x00"};   // no zones: the whole box is one
+};
+
 // Registers the editor's procedures.  `globals` is asked only once the
 // image is built.  The editor lives as long as its registered bodies;
 // parts that work on the editor's screen (the spell check) keep it.
@@ -71,7 +81,7 @@ public:
     void qvefile();
     void qveedit();
     void qvetools();
-    void qvequit();
+    void qvequit(bind::Activation& a);
     void qvwarn(bind::Activation& a);
     void qveexit(bind::Activation& a);
     // Text files (text_files.cpp).
@@ -164,6 +174,7 @@ private:
     void declareScreens();
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
+    void boxZones(rt::ScreenRef box, bind::StrRef zones);
     void declareMenus();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----

@@ -3,6 +3,7 @@
 // tidying up when the editor is left); and the declarations of these boxes
 // and of the file-name dialog.
 #include <algorithm>
+#include <optional>
 
 #include "editor/editor.h"
 #include "editor/file_lines.h"
@@ -59,15 +60,24 @@ void Editor::declareFileScreens() {
     getFile_ = structures.declareScreen(file);
 }
 
+// The box's mouse zones made current at the box's place: a click on a
+// button types the button's key ("Yes" Ctrl-Enter, "No" the cancel key),
+// and Alt with a button's hot letter does the same.
+void Editor::boxZones(rt::ScreenRef box, bind::StrRef zones) {
+    const std::optional<rt::Rect> r = rt().screens().stack.screenRect(box.id());
+    if (r) calls().setClmGroup(zones, r->row, r->col);
+}
+
 // ---- QVEQUIT ----
 
-void Editor::qvequit() {
+void Editor::qvequit(bind::Activation& a) {
     calls();
     EditorGlobals& e = g().ed;
     e.EDITRESULT = 1;
     rt::ScreenStack& stack = rt().screens().stack;
     stack.open(quit_.id());
     stack.display();
+    boxZones(quit_, a.locals<BoxZones>().QUITHOT);
     if (isYes(rt().keys().waitKey())) e.EDITRESULT = 0;
     stack.close(quit_.id());
 }
@@ -92,6 +102,8 @@ void Editor::qvwarn(bind::Activation& a) {
         rt().screen().write(kWarnRow + kWarnTextRow + i, kWarnCol + kWarnTextCol - 1,
                             line + std::string(size_t(kWarnWidth) - line.size(), ' '), kWarnAttr);
     }
+    const BoxZones zones = a.locals<BoxZones>();
+    boxZones(s, question ? bind::StrRef(zones.WARNHOT) : bind::StrRef(zones.PLAINHOT));
     if (!question) g().mouse.PLAINCLICKS = 1;
     if (isYes(rt().keys().waitKey())) e.EDITRESULT = 0;
     stack.close(s.id());
