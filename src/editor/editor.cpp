@@ -47,7 +47,7 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
     code.procedure("QVEWRITE",
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
-    code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
+    code.procedure("QVEGETFILE", {}, [ed](bind::Activation& a) { ed->qvegetfile(a); }).locals<BoxZones>();
     return ed;
 }
 

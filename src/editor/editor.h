@@ -14,10 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "binding/activation.h"
 #include "binding/code.h"
+#include "editor/dialog.h"
 #include "editor/editor_globals.h"
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
@@ -48,6 +50,10 @@ struct BoxZones : bind::Group<BoxZones> {
     bind::Str<12> QUITHOT{this, "\x04\x07\x60\x00\x02\x07\x04\x13\x60\x00\x02\x08"};
     bind::Str<12> WARNHOT{this, "\x08\x0E\x60\x00\x02\x07\x08\x1D\x60\x00\x02\x08"};
     bind::Str<1> PLAINHOT{this, "\x00"};   // no zones: the whole box is one
+    // The file-name dialog: its buttons Help, Ok and Cancel (items of field
+    // 4), the toggle (field 3) and the name (field 2).
+    bind::Str<30> GETFILEHOT{this, "\x07\x0C\x04\x01\x01\x08\x07\x19\x04\x02\x01\x08\x07\x26\x04\x03\x01\x08"
+                                   "\x04\x03\x03\x00\x01\x1E\x03\x17\x02\x00\x01\x1E"};
 };
 
 // Registers the editor's procedures.  `globals` is asked only once the
@@ -87,7 +93,7 @@ public:
     // Text files (text_files.cpp).
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
-    void qvegetfile();
+    void qvegetfile(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
@@ -175,6 +181,11 @@ private:
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
     void boxZones(rt::ScreenRef box, bind::StrRef zones);
+    int askKey();
+    // A dialog with mouse zones and check toggles (dialog.h); EDITRESULT =
+    // 0 on Ok, 1 otherwise.
+    void runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const DialogToggle> toggles);
+    void drawToggle(rt::ScreenRef dialog, const DialogToggle& t);
     void declareMenus();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----

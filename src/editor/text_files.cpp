@@ -1,5 +1,5 @@
-// Reading, writing and printing text files: QVEREAD, QVEWRITE and the
-// file-name dialog QVEGETFILE.
+// Reading, writing and printing text files: QVEREAD and QVEWRITE (the
+// file-name dialog QVEGETFILE is in quit_exit.cpp).
 //
 // A file is written whole to a temporary beside it first; only a complete
 // temporary replaces the file (renamed over it), so a full disk or a
@@ -256,13 +256,6 @@ void Editor::writeLines(LineStore& lines) {
     from.close();
     if (to.close() != 0) return failed(to);
     dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
-}
-
-// ---- QVEGETFILE ----
-
-void Editor::qvegetfile() {
-    calls();
-    marginsDialog(getFile_);
 }
 
 }  // namespace editor

@@ -24,7 +24,7 @@ bind::Table table() {
         return m;
     };
     return {
-        procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE"}),
+        procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE", "MOUSEASK"}),
         procedures("EDITOR.PRC",
                    {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS",
                     "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
@@ -123,6 +123,8 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                           0x07);
         rt.keys().waitKey();
     });
+    // The question boxes' wait for one key or click.
+    code.procedure("MOUSEASK", {}, [&host](bind::Activation&) { host.runtime().keys().waitKey(); });
     // The mouse library's click handling, as far as the editor sees it: a
     // left press types the click key with the pointer's cell, moving with
     // the button down types the drag key.
