@@ -145,7 +145,7 @@ void WindowFrontend::showFrame() {
 
 void WindowFrontend::draw() {
     if (!hasView_ || ended_ || displayLoss_->lost()) return;
-    const render::Rect changed = renderer_.render(lastView_, render::blinkPhaseAt(clock_.nowUs()));
+    const render::Rect changed = renderer_.render(lastView_, render::blinkPhaseAt(clock_.nowUs(), lastInputUs_));
     if (changed.empty()) return;
     const render::Image& image = renderer_.image();
     if (!ensureTexture(image.width, image.height)) return;
@@ -230,13 +230,15 @@ void WindowFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
         if (!events.empty()) {
             handle(events, counting);
             events.clear();
+            if (counting.count > 0) lastInputUs_ = clock_.nowUs();   // the cursor blinks again
         }
         const uint64_t now = clock_.nowUs();
         draw();   // the blink phase may have moved on
         if (counting.count > 0 || now >= deadlineUs) return;
 
         uint64_t wakeAt = std::min(deadlineUs, speaker_.idle(now));
-        wakeAt = std::min(wakeAt, render::nextBlinkChangeUs(now, renderer_.cursorBlinks(), renderer_.textBlinks()));
+        wakeAt = std::min(wakeAt, render::nextBlinkChangeUs(now, lastInputUs_, renderer_.cursorBlinks(),
+                                                            renderer_.textBlinks()));
             if (SDL_WaitEventTimeout(&e, timeoutMs(wakeAt, now))) events.push_back(e);
         ++stats_.wakeUps;
     }

@@ -93,6 +93,7 @@ private:
     Speaker speaker_;
     SdlClipboard clipboard_;
     vpc::RealClock clock_;
+    uint64_t lastInputUs_ = 0;   // the cursor blinks for a while after it (blink_phase.h)
     bool fullScreen_ = false;
     bool ended_ = false;    // the run was ended from here
     int endStatus_ = 0;
