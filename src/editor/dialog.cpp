@@ -7,7 +7,7 @@
 // the loop stands on a toggle, Space.  Up is alerted on a toggle and on a
 // menu right after one, and moves back one field from there, so that
 // leaving a toggle always comes back here and Space is never taken from
-// an entry field.
+// an entry field.  The pointer is shown while a pass waits.
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +35,9 @@ void flip(const DialogToggle& t) {
 }
 
 }  // namespace
+
+void Editor::mouseShow() { bind::Routine(host_.binder(), "MOUSESHOW")(); }
+void Editor::mouseHide() { bind::Routine(host_.binder(), "MOUSEHIDE")(); }
 
 void Editor::drawToggle(rt::ScreenRef dialog, const DialogToggle& t) {
     const std::optional<rt::Rect> r = rt().screens().stack.screenRect(dialog.id());
@@ -82,7 +85,12 @@ void Editor::runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const
         if (onToggle) loop.alert(' ');
         if (onToggle || (toggleOf(toggles, at - 1) && stack.fieldKind(at) == rt::FieldKind::Menu))
             loop.alert(rt::key::Up);
+        // The pointer is shown while the dialog waits (which also puts the
+        // mouse library's hooks back after a file was closed) and hidden
+        // while it draws.
+        mouseShow();
         const rt::AcceptResult r = loop.accept();
+        mouseHide();
         const int field = r.field;
         if (r.key == rt::key::Up && r.alert) {
             loop.select(field - 1);

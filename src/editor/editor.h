@@ -186,6 +186,8 @@ private:
     // 0 on Ok, 1 otherwise.
     void runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const DialogToggle> toggles);
     void drawToggle(rt::ScreenRef dialog, const DialogToggle& t);
+    void mouseShow();
+    void mouseHide();
     void declareMenus();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----

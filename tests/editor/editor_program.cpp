@@ -37,6 +37,8 @@ bind::Table table() {
                           true,
                           {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
                            {"PANMENU", RoutineKind::ExtensionProcedure, {SlotType::Short}},
+                           {"MOUSESHOW", RoutineKind::ExtensionProcedure, {}},
+                           {"MOUSEHIDE", RoutineKind::ExtensionProcedure, {}},
                            {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
     };
@@ -192,6 +194,8 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         // PANMENU: records the key that asked for the neighbouring menu.
         .procedure("PANMENU", [&d](bind::ExtensionCall& c) { d.seen.panned.push_back(int(c.shortInt(1))); })
         .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
+        .procedure("MOUSESHOW", [](bind::ExtensionCall&) {})
+        .procedure("MOUSEHIDE", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {
                        const EditorState& s = g().EDITOR.STATE;
