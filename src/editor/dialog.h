@@ -3,10 +3,12 @@
 //
 // A dialog is a screen whose last field is its button menu ("Help",
 // "Ok", "Cancel" in that order).  Its mouse zones (a string in the PC's
-// memory, 6-byte records relative to the dialog) name fields: a zone's
-// kind is the field number, and for the button menu its class is the
-// item.  A click on a zone, or Alt with the zone's hot letter, enters the
-// field, chooses the button or switches the toggle.
+// memory, 6-byte records relative to the dialog) are the buttons, as
+// button zones (kind 60h, with their shadow row): a click types the
+// button's key, Ok Ctrl-Enter, Cancel the cancel key, Help F1; and the
+// fields, whose zone's kind is the field number: a click enters the field
+// or switches the toggle.  Alt with a zone's hot letter (the first letter
+// of its text) does what a click on it does.
 //
 // A check toggle is a pause field (the cursor sits in its indicator) with
 // a label after the indicator.  The indicator is the mouse library's

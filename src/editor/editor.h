@@ -50,10 +50,14 @@ struct BoxZones : bind::Group<BoxZones> {
     bind::Str<12> QUITHOT{this, "\x04\x07\x60\x00\x02\x07\x04\x13\x60\x00\x02\x08"};
     bind::Str<12> WARNHOT{this, "\x08\x0E\x60\x00\x02\x07\x08\x1D\x60\x00\x02\x08"};
     bind::Str<1> PLAINHOT{this, "\x00"};   // no zones: the whole box is one
-    // The file-name dialog: its buttons Help, Ok and Cancel (items of field
-    // 4), the toggle (field 3) and the name (field 2).
-    bind::Str<30> GETFILEHOT{this, "\x07\x0C\x04\x01\x01\x08\x07\x19\x04\x02\x01\x08\x07\x26\x04\x03\x01\x08"
-                                   "\x04\x03\x03\x00\x01\x1E\x03\x17\x02\x00\x01\x1E"};
+    // The file-name dialog: the toggle's label (field 3), the buttons Help,
+    // Ok and Cancel, the name (field 2) and the toggle's indicator.  Alt
+    // with a letter takes the first zone whose first letter it is: the
+    // label's is "M"; the name's is whatever it starts with, so it comes
+    // after the buttons, and so does the indicator, whose "X" is a letter.
+    bind::Str<36> GETFILEHOT{this, "\x04\x07\x03\x00\x01\x1A"
+                                   "\x07\x0C\x60\x01\x02\x08\x07\x19\x60\x02\x02\x08\x07\x26\x60\x03\x02\x08"
+                                   "\x03\x17\x02\x00\x01\x1E\x04\x03\x03\x00\x01\x04"};
 };
 
 // Registers the editor's procedures.  `globals` is asked only once the

@@ -2,7 +2,7 @@
 // through the real mouse library: "Abandon Changes?" and the overwrite
 // question answer a click on their buttons and Alt with their hot letters
 // as they answer the keys; the dialog's "Make each line a paragraph" is a
-// check toggle switched by Space and a click, and its buttons and
+// check toggle switched by Space, a click and Alt-M, and its buttons and
 // fields answer clicks.
 #include <gtest/gtest.h>
 
@@ -57,6 +57,8 @@ TEST(EditorBoxes, TheButtonsShowTheirHotLettersAndShadows) {
 const std::string kWrite = kEditor + "key Ctrl-W\nexpect 11 15 \"Filename to Write  :\"\ntype \"OLD.TXT\"\n";
 const std::string kOverwrite = "expect 10 20 \"The File OLD.TXT already exists.\"\n";
 const std::string kOld = "old text\r\n";
+// The dialog has gone: the cursor is back in the text.
+const std::string kClosed = "expect-cursor 2 1\n";
 
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -74,8 +76,9 @@ TEST(EditorBoxes, WriteAsksBeforeOverwritingAndTheAnswerMayBeAClick) {
         {"Ok clicked, No clicked", kWrite + "click 15 40\n" + kOverwrite + "click 15 47\n", false},
         {"Ctrl-Enter, Alt-Y", kWrite + "key Ctrl-Enter\n" + kOverwrite + "key Alt-Y\n", true},
         {"Enter on every field, y", kWrite + "key Enter Enter Right Enter\n" + kOverwrite + "key y\n", true},
-        {"Cancel clicked", kWrite + "click 15 52\nexpect 1 3 \"File\"\n", false},
-        {"Alt-C", kWrite + "key Alt-C\nexpect 1 3 \"File\"\n", false},
+        {"Cancel clicked", kWrite + "click 15 52\n" + kClosed, false},
+        {"Alt-C", kWrite + "key Alt-C\n" + kClosed, false},
+        {"Alt-O, Alt-Y", kWrite + "key Alt-O\n" + kOverwrite + "key Alt-Y\n", true},
     };
     for (const Case& c : cases) {
         DemoDir dir;
@@ -100,6 +103,7 @@ TEST(EditorBoxes, MakeEachLineAParagraphIsACheckToggle) {
     const Case cases[] = {
         {"Space on the toggle", kWrite + off + "key Enter Space\n" + on + "key Space\n" + off},
         {"a click on the label and on the indicator", kWrite + "click 12 30\n" + on + "click 12 15\n" + off},
+        {"Alt-M, its hot letter", kWrite + "key Alt-M\n" + on + "key Alt-M\n" + off},
         // Space in the name is a blank there, not the toggle.
         {"Space in the name", kWrite + "key Space\n" + off + "expect 11 35 \"OLD.TXT \"\n"},
         // Up from the buttons to the toggle and on to the name.
