@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "binding/routine.h"
+#include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
+#include "editor/search_parts.h"
 #include "editor/session.h"
 #include "editor/snapshot.h"
 #include "editor/text_line.h"
@@ -48,6 +50,10 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation& a) { ed->qvegetfile(a); }).locals<BoxZones>();
+    code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
+    code.procedure("QVESEARCH", {bind::arrayOf(Kind::String)}, [ed](bind::Activation& a) { ed->qvesearch(a); });
+    code.procedure("QVES3", {}, [ed](bind::Activation& a) { ed->qves3(a); }).locals<SearchDialogVars>();
+    code.procedure("QVES2", {}, [ed](bind::Activation& a) { ed->qves2(a); }).locals<ReplaceQuestionVars>();
     return ed;
 }
 
@@ -62,6 +68,11 @@ Globals& Editor::g() {
 StatusWindow& Editor::status() {
     if (!status_) status_.emplace(rt(), g().ed);
     return *status_;
+}
+
+ClipFile& Editor::clipFile() {
+    if (!clipFile_) clipFile_.emplace(rt(), g().ed);
+    return *clipFile_;
 }
 
 EditorState& Editor::st() const { return const_cast<Editor*>(this)->g().ed.STATE; }
@@ -308,6 +319,7 @@ void Editor::exitEditor() {
     // The snapshot goes and a field's scroll-bar column comes back on every
     // way out, also when the exit procedure could not run.
     closeSnapshot();
+    clipFile().close();
     restoreScrollColumn();
     rt().setHelpFile(g().helpFile.clipped());
     rt::KeyInput& keys = rt().keys();

@@ -20,6 +20,8 @@
 #include "binding/activation.h"
 #include "binding/code.h"
 #include "editor/dialog.h"
+#include "editor/clip_file.h"
+#include "editor/clip_lines.h"
 #include "editor/editor_globals.h"
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
@@ -28,15 +30,19 @@
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 #include "runtime/structures.h"
+#include "winclip/link_globals.h"
 
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name.
+// and the application's help file name; and the clipboard link's group,
+// whose address the Windows paste moves (without it the link is not
+// there).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
+    std::optional<winclip::LinkGlobals> link{};
 };
 using GlobalsSource = std::function<Globals()>;
 
@@ -98,9 +104,17 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile(bind::Activation& a);
+    // The clip-control dialog of the clipboard link (clip_control.cpp).
+    void qveclipctrl(bind::Activation& a);
+    // Search and replace (search_command.cpp, search_dialogs.cpp).
+    void qvesearch(bind::Activation& a);
+    void qves3(bind::Activation& a);
+    void qves2(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
+    // The clip file of Copy, Cut and Paste, shared with the clipboard link.
+    ClipFile& clipFile();
 
 private:
     struct Calls;
@@ -156,11 +170,21 @@ private:
     void undo();
     enum class ClipAction { Copy, Cut, Paste };
     void clipCommand(ClipAction action);
+    // Copy, Cut and Paste (clip_commands.cpp).
+    bool windowsPathChosen();
+    Block normalisedBlock();
+    bool transfer(bool cut);
+    void afterCut();
+    void paste();
     // The clipboard link's halves of Copy/Cut and Paste (windows_clip.cpp):
     // the clip file, just filled, goes to the desktop's clipboard; the
     // clipboard's text fills the clip file (false: the command ends).
     void windowsCopy();
     bool windowsPaste();
+    struct LinkCalls;
+    LinkCalls& linkCalls();
+    bool linkReady();
+    bool fillClipFile();
     void bullet();
     void formatToEnd();
     bool openLine();
@@ -193,11 +217,21 @@ private:
     void mouseShow();
     void mouseHide();
     void declareMenus();
+    void declareClipControl();
+    void drawClipToggle();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
     void pullDown(int menu);
+
+    // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
+    struct SearchCalls;
+    SearchCalls& searchCalls();
+    void declareSearchScreens();
+    void toggleIndicators(bind::StrRef hotList, const rt::Rect& at);
+    void showHit(MemoLines& lines);
+    void replaceHit(MemoLines& lines);
 
     rt::Runtime& rt() { return host_.runtime(); }
     Globals& g();
@@ -211,9 +245,15 @@ private:
     std::unique_ptr<Calls> calls_;
     std::unique_ptr<Session> session_;   // one running QVEDIT
     std::optional<StatusWindow> status_;
+    std::optional<ClipFile> clipFile_;
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
+    rt::ScreenRef clipControl_;
+    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP, resolved on first use
+    bool clipControlDeclared_ = false;
+    std::unique_ptr<SearchCalls> searchCalls_;
+    rt::ScreenRef searchDialog_, replaceQuestion_;
 };
 
 }  // namespace editor

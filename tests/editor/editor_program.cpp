@@ -28,8 +28,8 @@ bind::Table table() {
         procedures("EDITOR.PRC",
                    {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS",
                     "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
-                    "QVEGETFILE"}),
-        procedures("LATER.PRC", {"QVESEARCH", "QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
+                    "QVEGETFILE", "QVESEARCH", "QVES3", "QVES2"}),
+        procedures("LATER.PRC", {"QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
         bind::TableModule{"QVSHIFT.BIN",
                           true,
                           {{"QVSHIFT", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String, SlotType::Long}}}},
@@ -40,6 +40,7 @@ bind::Table table() {
                            {"MOUSESHOW", RoutineKind::ExtensionProcedure, {}},
                            {"MOUSEHIDE", RoutineKind::ExtensionProcedure, {}},
                            {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
+                           {"BULLET", RoutineKind::ExtensionProcedure, {SlotType::Short, SlotType::Short}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
     };
 }
@@ -196,6 +197,7 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
         .procedure("MOUSESHOW", [](bind::ExtensionCall&) {})
         .procedure("MOUSEHIDE", [](bind::ExtensionCall&) {})
+        .procedure("BULLET", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {
                        const EditorState& s = g().EDITOR.STATE;

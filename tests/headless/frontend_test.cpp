@@ -184,6 +184,9 @@ TEST(HeadlessRun, ExpectationsCheckTheLastScreenAndAFailureStopsTheRun) {
         {"key q\nexpect-exit 0", kPassed, ""},
         {"key a\nexpect-exit", kExpectationFailed, "still running"},
         {"key Esc a", kExpectationFailed, "before all of this line's input"},
+        // Alt let go after the key that ended the program is no input left over.
+        {"key Alt-Esc\nexpect-exit 7", kPassed, ""},
+        {"key Alt-Esc Alt-a", kExpectationFailed, "before all of this line's input"},
         {"key Esc\nwait 1\nkey a", kExpectationFailed, "script:3:"},
         {"key a\nkey f\nkey b", kRunTimeError, "stopped on an error after line 2: call to 1234:0000"},
     };

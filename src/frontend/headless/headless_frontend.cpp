@@ -305,6 +305,9 @@ int HeadlessFrontend::finish(int exitCode) {
     waitUntil_.reset();
     watchingExit_ = false;
     std::string ended = "the program ended (exit code " + std::to_string(exitCode) + ") ";
+    // Letting go of Alt after the key that ended the program is no input
+    // the program had to take.
+    if (steps_.size() == 1 && steps_.front().kind == Step::Kind::ChordUp) steps_.clear();
     if (!steps_.empty()) {
         fail(script_.lines[size_t(steps_.front().line)], ended + "before all of this line's input was taken");
         return status_ = kExpectationFailed;
