@@ -3,7 +3,8 @@
 //
 // Each pass of the loop is one ACCEPT with the keys that end it alerted:
 // Ctrl-Enter (Ok, also the "OK" button's key), the cancel key, a field
-// click and a named key (the mouse), F1 (the editor's help), and, while
+// click and a named key (the mouse), F1 (the editor's help; the editor
+// maps it to its help key, and the Help button types it), and, while
 // the loop stands on a toggle, Space.  Up is alerted on a toggle and on a
 // menu right after one, and moves back one field from there, so that
 // leaving a toggle always comes back here and Space is never taken from
@@ -81,7 +82,7 @@ void Editor::runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const
         const bool onToggle = toggleOf(toggles, at) != nullptr;
         loop.clearAlerts();
         loop.alert({{rt::key::FieldClick, rt::key::Cancel}, {rt::key::NamedKey, rt::key::NamedKey},
-                    {rt::key::CtrlEnter, rt::key::CtrlEnter}, {rt::key::F1, rt::key::F1}});
+                    {rt::key::CtrlEnter, rt::key::CtrlEnter}, {rt::key::F1, rt::key::F1}, {kHelpKey, kHelpKey}});
         if (onToggle) loop.alert(' ');
         if (onToggle || (toggleOf(toggles, at - 1) && stack.fieldKind(at) == rt::FieldKind::Menu))
             loop.alert(rt::key::Up);
@@ -116,7 +117,7 @@ void Editor::runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const
             button = kOk;
         } else if (r.key == rt::key::Cancel || r.key == rt::key::Esc) {
             button = kCancel;
-        } else if (r.key == rt::key::F1) {
+        } else if (r.key == rt::key::F1 || r.key == kHelpKey) {
             help();
             loop.select(field);
         } else if (r.alert) {

@@ -3,7 +3,8 @@
 // question answer a click on their buttons and Alt with their hot letters
 // as they answer the keys; the dialog's "Make each line a paragraph" is a
 // check toggle switched by Space, a click and Alt-M, and its buttons and
-// fields answer clicks.
+// fields answer clicks; its Help (F1, Alt-H or a click) shows the editor's
+// help.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +116,17 @@ TEST(EditorBoxes, MakeEachLineAParagraphIsACheckToggle) {
         DemoDir dir;
         const Outcome o = runDemo(dir, c.script);
         EXPECT_EQ(o.status, 0) << c.what << "\n" << o.out << o.err << o.lastError;
+    }
+}
+
+TEST(EditorBoxes, TheDialogsHelpShowsTheEditorsHelpAndEscComesBack) {
+    const char* const ways[] = {"key F1", "key Alt-H", "click 15 27"};
+    for (const char* way : ways) {
+        DemoDir dir;
+        const Outcome o = runDemo(dir, kWrite + way +
+                                           "\nexpect 4 9 \"Type to insert text; words wrap at the right margin and the\"\n"
+                                           "key Esc\nexpect 11 15 \"Filename to Write  :OLD.TXT\"\n");
+        EXPECT_EQ(o.status, 0) << way << "\n" << o.out << o.err << o.lastError;
     }
 }
 
