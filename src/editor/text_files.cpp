@@ -1,5 +1,5 @@
-// Reading, writing and printing text files: QVEREAD, QVEWRITE and the
-// file-name dialog QVEGETFILE.
+// Reading, writing and printing text files: QVEREAD and QVEWRITE (the
+// file-name dialog QVEGETFILE is in quit_exit.cpp).
 //
 // A file is written whole to a temporary beside it first, flushed to the
 // disk, and only then renamed over the file, so a full disk, a failed
@@ -335,13 +335,6 @@ void Editor::writeLines(LineStore& lines) {
         return failed(file);
     }
     dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
-}
-
-// ---- QVEGETFILE ----
-
-void Editor::qvegetfile() {
-    calls();
-    marginsDialog(getFile_);
 }
 
 }  // namespace editor

@@ -91,8 +91,7 @@ key Enter
     passes({"replaced" + kMark}, R"(
 key Ctrl-O
 type "IN.TXT"
-key Enter
-type "x"
+key Enter Space
 key Enter Right Enter
 key Enter
 key Ctrl-Esc
