@@ -216,6 +216,9 @@ void Editor::startUp(bind::Activation& a) {
         // The text is the file's: nothing to abandon yet.
         s.TEXTCHANGED = 0;
         keepInvariant();
+        // Undo goes back to the file as it was read, as it goes back to
+        // the text the editor was given.
+        writeSnapshot();
     }
     if (!e.MARKSVISIBLE && holdsVisibleMarks(session_->lines)) toggleMarks(false);
     View v = view();

@@ -109,6 +109,27 @@ expect-exit 0
     EXPECT_EQ(get("notes.txt"), "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80 box\r\n\xC2\xBD\tTabbed line\r\nlast ol\xC3\xA9\r\n");
 }
 
+// Undo (Ctrl-U) goes back to the file as it was read; Done then writes
+// it unchanged, and the snapshot is gone.
+TEST_F(EditFile, UndoGoesBackToTheFileAsRead) {
+    const std::string bytes = "first line\nsecond line\n";
+    put("notes.txt", bytes);
+    Outcome o = edit("notes.txt", R"(
+key End
+type " changed"
+key Down
+key Ctrl-Y
+key Ctrl-U
+expect 2 1 "first line "
+expect 3 1 "second line"
+key Ctrl-Enter
+expect-exit 0
+)");
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(get("notes.txt"), bytes);
+    EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"});
+}
+
 // Characters code page 437 cannot hold and bytes that are not UTF-8 are
 // said when the file is read; Done asks, and No keeps the file as it was.
 TEST_F(EditFile, CharactersTheTextCannotKeepAreSaidAndDoneAsksBeforeWriting) {
