@@ -1,6 +1,7 @@
 // What /proc says about a process's use of the machine, for the benchmarks
 // that run editdem as a child: CPU time, the scheduler's run time and the
-// wake-ups (voluntary context switches, summed over its threads).
+// wake-ups (voluntary context switches, summed over its threads), and its
+// peak memory.
 #pragma once
 
 #include <dirent.h>
@@ -61,6 +62,14 @@ inline Usage usageOf(pid_t pid) {
         closedir(tasks);
     }
     return u;
+}
+
+// The process's peak resident memory (VmHWM) in KiB; 0 when unknown.
+inline long peakResidentKib(pid_t pid) {
+    std::istringstream status(readWhole("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return 0;
 }
 
 }  // namespace bench
