@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontend/terminal/cursor_moves.h"
 #include "platform/cp437.h"
 
 namespace terminal {
@@ -34,6 +35,8 @@ constexpr unsigned lookFg(uint32_t l) { return (l >> 8) & 0xF; }
 constexpr unsigned lookBg(uint32_t l) { return (l >> 12) & 0xF; }
 constexpr bool lookBlink(uint32_t l) { return (l >> 16) & 1; }
 constexpr bool lookUnderline(uint32_t l) { return (l >> 17) & 1; }
+// Everything of a look but its character: what one SGR sets.
+constexpr uint32_t kColourMask = ~uint32_t(0xFF);
 
 // A monochrome display's attribute: not colours but black on black
 // (foreground and background 0), reverse (background 7 with foreground
@@ -174,29 +177,160 @@ void ScreenRenderer::drawTooSmall(std::string& out) {
 }
 
 void ScreenRenderer::drawCells(std::string& body) {
+    const int cols = view_.cols, rows = view_.rows;
+    target_.resize(size_t(cols) * size_t(rows));
+    for (int i = 0; i < cols * rows; ++i) target_[size_t(i)] = lookAt(i);
+    // The terminal moves whole rows and row ends itself where that saves
+    // bytes; it does so across its full width, so only when that is the
+    // PC screen's.
+    if (termCols_ == cols) {
+        if (const auto shift = findRowShift(shown_, target_, cols, rows)) shiftRows(*shift, body);
+        for (int row = 0; row < rows; ++row) {
+            uint32_t* shownRow = shown_.data() + size_t(row) * size_t(cols);
+            if (const auto shift = findCellShift(shownRow, target_.data() + size_t(row) * size_t(cols), cols))
+                shiftCells(row, *shift, body);
+        }
+    }
+    collectRuns();
+    // The runs in the colours in force go first, so that a frame which
+    // changes one colour's cells (typing) sets no colour.
+    const uint32_t inForce = curLook_ == kUnknown ? kUnknown : curLook_ & kColourMask;
+    size_t others = 0;
+    for (const Run& run : runs_) {
+        if (run.colours == inForce)
+            drawRun(run, body);
+        else
+            ++others;
+    }
+    if (others == 0) return;
+    // Where the cursor is to stay where those runs left it (after the
+    // character typed), the others may be drawn between saving the cursor
+    // and restoring it (DECSC, DECRC: its place and its colours): taken
+    // when that is shorter than moving back and setting the colours again.
+    const bool canSave = curRow_ >= 0 && curCol_ >= 0 && curLook_ != kUnknown && cursorWanted() &&
+                         view_.cursorRow == curRow_ && view_.cursorCol == curCol_;
+    const int savedRow = curRow_, savedCol = curCol_;
+    const uint32_t savedLook = curLook_;
+    std::string rest;
+    for (const Run& run : runs_)
+        if (run.colours != inForce) drawRun(run, rest);
+    if (canSave) {
+        const int endRow = curRow_, endCol = curCol_;
+        const uint32_t endLook = curLook_;
+        std::string back;
+        moveTo(savedRow, savedCol, back);
+        setLook(savedLook, back);
+        if (back.size() > 4) {
+            // The state is now what the restore leaves.
+            body += "\x1b" "7";
+            body += rest;
+            body += "\x1b" "8";
+            return;
+        }
+        curRow_ = endRow;
+        curCol_ = endCol;
+        curLook_ = endLook;
+    }
+    body += rest;
+}
+
+bool ScreenRenderer::cursorWanted() const {
+    return view_.cursorVisible && view_.cursorStart <= view_.cursorEnd && view_.cursorRow >= 0 &&
+           view_.cursorRow < view_.rows && view_.cursorCol >= 0 && view_.cursorCol < view_.cols;
+}
+
+void ScreenRenderer::shiftRows(const RowShift& shift, std::string& body) {
+    const int d = shift.lines > 0 ? shift.lines : -shift.lines;
+    // A scroll region over the band (setting it homes the cursor), the
+    // lines inserted or deleted at its top, and the region back to the
+    // whole terminal (homing the cursor again).
+    body += "\x1b[";
+    appendNumber(body, unsigned(shift.top + 1));
+    body += ';';
+    appendNumber(body, unsigned(shift.bottom + 1));
+    body += 'r';
+    curRow_ = curCol_ = 0;
+    moveTo(shift.top, 0, body);
+    body += "\x1b[";
+    if (d > 1) appendNumber(body, unsigned(d));
+    body += shift.lines > 0 ? 'L' : 'M';
+    body += "\x1b[r";
+    curRow_ = curCol_ = 0;
+    applyRowShift(shown_, view_.cols, shift, kUnknown);
+}
+
+void ScreenRenderer::shiftCells(int row, const CellShift& shift, std::string& body) {
+    const int k = shift.cells > 0 ? shift.cells : -shift.cells;
+    moveTo(row, shift.col, body);
+    body += "\x1b[";
+    if (k > 1) appendNumber(body, unsigned(k));
+    body += shift.cells > 0 ? '@' : 'P';
+    applyCellShift(shown_.data() + size_t(row) * size_t(view_.cols), view_.cols, shift, kUnknown);
+}
+
+void ScreenRenderer::collectRuns() {
+    const int cols = view_.cols;
+    runs_.clear();
     for (int row = 0; row < view_.rows; ++row) {
-        for (int col = 0; col < view_.cols; ++col) {
-            const int i = row * view_.cols + col;
-            const uint32_t l = lookAt(i);
-            if (shown_[size_t(i)] == l) continue;
-            moveTo(row, col, body);
-            setLook(l, body);
-            body += glyphs_[lookChar(l)];
-            shown_[size_t(i)] = l;
-            // The cursor stops at the terminal's last column (autowrap is
-            // off, but a terminal that keeps it on would wrap with the
-            // next character): its place there is not relied upon.
-            curCol_ = col + 1 < termCols_ || termCols_ == 0 ? col + 1 : -1;
+        const size_t base = size_t(row) * size_t(cols);
+        const size_t rowStart = runs_.size();
+        for (int col = 0; col < cols;) {
+            if (shown_[base + size_t(col)] == target_[base + size_t(col)]) {
+                ++col;
+                continue;
+            }
+            const uint32_t colours = target_[base + size_t(col)] & kColourMask;
+            Run run{row, col, col, colours};
+            while (run.end < cols && shown_[base + size_t(run.end)] != target_[base + size_t(run.end)] &&
+                   (target_[base + size_t(run.end)] & kColourMask) == colours)
+                ++run.end;
+            col = run.end;
+            // A short gap of unchanged cells in the same colours is written
+            // again when that is shorter than moving over it.
+            if (runs_.size() > rowStart) {
+                Run& last = runs_.back();
+                if (last.colours == colours && gapIsCheap(row, last.end, run.col, colours)) {
+                    last.end = run.end;
+                    continue;
+                }
+            }
+            runs_.push_back(run);
         }
     }
 }
 
+bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t colours) const {
+    const size_t base = size_t(row) * size_t(view_.cols);
+    const int gap = to - from;
+    const size_t moveBytes = gap == 1 ? 3 : gap < 10 ? 4 : 5;   // CSI n C
+    size_t bytes = 0;
+    for (int c = from; c < to; ++c) {
+        const uint32_t l = target_[base + size_t(c)];
+        if ((l & kColourMask) != colours) return false;
+        bytes += glyphs_[lookChar(l)].size();
+        if (bytes > moveBytes) return false;
+    }
+    return true;
+}
+
+void ScreenRenderer::drawRun(const Run& run, std::string& body) {
+    const size_t base = size_t(run.row) * size_t(view_.cols);
+    moveTo(run.row, run.col, body);
+    for (int col = run.col; col < run.end; ++col) {
+        const uint32_t l = target_[base + size_t(col)];
+        setLook(l, body);
+        body += glyphs_[lookChar(l)];
+        shown_[base + size_t(col)] = l;
+    }
+    // The cursor stops at the terminal's last column (autowrap is off, but
+    // a terminal that keeps it on would wrap with the next character): its
+    // place there is not relied upon.
+    curCol_ = run.end < termCols_ || termCols_ == 0 ? run.end : -1;
+}
+
 void ScreenRenderer::drawCursor(std::string& body) {
     const int height = std::max(1, view_.cellHeight);
-    const bool visible = view_.cursorVisible && view_.cursorStart <= view_.cursorEnd &&
-                         view_.cursorRow >= 0 && view_.cursorRow < view_.rows && view_.cursorCol >= 0 &&
-                         view_.cursorCol < view_.cols;
-    if (!visible) {
+    if (!cursorWanted()) {
         if (cursorVisible_ != false) body += "\x1b[?25l";
         cursorVisible_ = false;
         return;
@@ -217,22 +351,7 @@ void ScreenRenderer::drawCursor(std::string& body) {
 }
 
 void ScreenRenderer::moveTo(int row, int col, std::string& out) {
-    if (row == curRow_ && col == curCol_) return;
-    if (row == curRow_ && curCol_ >= 0 && col > curCol_) {
-        out += "\x1b[";
-        if (col - curCol_ > 1) appendNumber(out, unsigned(col - curCol_));
-        out += 'C';
-    } else if (col == 0 && curRow_ >= 0 && row == curRow_ + 1) {
-        out += "\r\n";   // never at the bottom line: the PC screen ends above it or on it
-    } else {
-        out += "\x1b[";
-        appendNumber(out, unsigned(row + 1));
-        if (col > 0) {
-            out += ';';
-            appendNumber(out, unsigned(col + 1));
-        }
-        out += 'H';
-    }
+    appendCursorMove(curRow_, curCol_, row, col, out);
     curRow_ = row;
     curCol_ = col;
 }

@@ -1,9 +1,15 @@
 // Draws the PC's text screen on a terminal.
 //
 // The renderer keeps a copy of what the terminal shows, cell by cell, and
-// for each frame writes only the cells that changed, then the cursor.  It
-// writes into a string, which the frontend sends in one write: the
-// renderer itself never touches a terminal, so tests read its bytes.
+// for each frame writes only the cells that differ, then the cursor, in as
+// few bytes as it finds: rows and row ends that moved are moved by the
+// terminal (line_shifts.h), the changed cells go out as runs, the runs in
+// the colours in force first (the others between a save and a restore of
+// the cursor when it is to stay where those left it), a short unchanged
+// gap inside a run written again rather than moved over, and every cursor
+// move the shortest (cursor_moves.h).  It writes into a string, which the frontend sends in
+// one write: the renderer itself never touches a terminal, so tests read
+// its bytes.
 //
 // Every character goes through code page 437's glyphs (01h-1Fh and 7Fh
 // as the PC's symbols, 00h and FFh blank): no byte of text memory reaches
@@ -20,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/terminal/line_shifts.h"
 #include "platform/frontend_interface.h"
 
 namespace terminal {
@@ -66,8 +73,21 @@ private:
 
     void draw(std::string& out);
     void drawTooSmall(std::string& out);
+    // Changed cells next to each other (or across a cheap gap) in one
+    // look's colours: [col, end) of a row.
+    struct Run {
+        int row, col, end;
+        uint32_t colours;
+    };
     void drawCells(std::string& body);
+    void shiftRows(const RowShift& shift, std::string& body);
+    void shiftCells(int row, const CellShift& shift, std::string& body);
+    void collectRuns();
+    bool gapIsCheap(int row, int from, int to, uint32_t colours) const;
+    void drawRun(const Run& run, std::string& body);
     void drawCursor(std::string& body);
+    // The view's cursor is shown: visible, with a shape, on the screen.
+    bool cursorWanted() const;
     void moveTo(int row, int col, std::string& out);
     void setLook(uint32_t look, std::string& out);
     uint32_t lookAt(int index) const;
@@ -83,6 +103,8 @@ private:
 
     // What the terminal shows.
     std::vector<uint32_t> shown_;       // per cell: glyph, colours and blink
+    std::vector<uint32_t> target_;      // the same for the frame being drawn
+    std::vector<Run> runs_;             // the frame's runs, row by row
     bool shownValid_ = false;           // false: redraw everything
     bool messageShown_ = false;
     int messageCols_ = 0, messageRows_ = 0;

@@ -1,0 +1,128 @@
+// Row and cell shifts; see line_shifts.h.
+#include "frontend/terminal/line_shifts.h"
+
+#include <algorithm>
+
+namespace terminal {
+
+namespace {
+
+// The farthest moves looked for: a line opened or closed, a page scrolled
+// by a few lines; a word's worth of characters typed or deleted at once.
+constexpr int kMaxRowShift = 3;
+constexpr int kMaxCellShift = 8;
+// What a shift's own bytes cost, in cells: a scroll region set and reset
+// with the insert or delete and the moves around it (about 20 bytes), or
+// one ICH or DCH (3 or 4).
+constexpr int kRowShiftCost = 20;
+constexpr int kCellShiftCost = 4;
+
+int rowDiff(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& target, int cols, int targetRow,
+            int shownRow) {
+    const uint32_t* t = target.data() + size_t(targetRow) * size_t(cols);
+    const uint32_t* s = shown.data() + size_t(shownRow) * size_t(cols);
+    int n = 0;
+    for (int c = 0; c < cols; ++c) n += t[c] != s[c];
+    return n;
+}
+
+// The run of `gain` (from `first` to `last`, inclusive) with the largest
+// sum: [begin, end] and the sum, or a sum of 0 when none is positive.
+struct Band {
+    int begin = 0, end = -1, sum = 0;
+};
+Band bestBand(const std::vector<int>& gain, int first, int last) {
+    Band best, cur{first, first - 1, 0};
+    for (int r = first; r <= last; ++r) {
+        if (cur.sum <= 0) cur = {r, r - 1, 0};
+        cur.sum += gain[size_t(r)];
+        cur.end = r;
+        if (cur.sum > best.sum) best = cur;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<RowShift> findRowShift(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& target,
+                                     int cols, int rows) {
+    std::vector<int> same(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) same[size_t(r)] = rowDiff(shown, target, cols, r, r);
+    std::optional<RowShift> best;
+    int bestSaving = kRowShiftCost;
+    std::vector<int> gain(static_cast<size_t>(rows));
+    for (int d = 1; d <= kMaxRowShift && d < rows; ++d) {
+        for (const int dir : {1, -1}) {
+            // Row r of the band shows what row r - d (down) or r + d (up)
+            // showed; the d rows the move opens are written whole.
+            const int first = dir > 0 ? d : 0, last = dir > 0 ? rows - 1 : rows - 1 - d;
+            for (int r = first; r <= last; ++r)
+                gain[size_t(r)] = same[size_t(r)] - rowDiff(shown, target, cols, r, r - dir * d);
+            const Band band = bestBand(gain, first, last);
+            if (band.sum <= 0) continue;
+            const RowShift shift = dir > 0 ? RowShift{band.begin - d, band.end, d} : RowShift{band.begin, band.end + d, -d};
+            const int openedFirst = dir > 0 ? shift.top : band.end + 1;
+            int saving = band.sum;
+            for (int r = openedFirst; r < openedFirst + d; ++r) saving -= cols - same[size_t(r)];
+            if (saving > bestSaving) {
+                bestSaving = saving;
+                best = shift;
+            }
+        }
+    }
+    return best;
+}
+
+void applyRowShift(std::vector<uint32_t>& shown, int cols, const RowShift& shift, uint32_t unknown) {
+    const size_t width = size_t(cols);
+    auto row = [&](int r) { return shown.begin() + ptrdiff_t(size_t(r) * width); };
+    const int d = shift.lines > 0 ? shift.lines : -shift.lines;
+    if (shift.lines > 0) {
+        std::copy_backward(row(shift.top), row(shift.bottom + 1 - d), row(shift.bottom + 1));
+        std::fill(row(shift.top), row(shift.top + d), unknown);
+    } else {
+        std::copy(row(shift.top + d), row(shift.bottom + 1), row(shift.top));
+        std::fill(row(shift.bottom + 1 - d), row(shift.bottom + 1), unknown);
+    }
+}
+
+std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* target, int cols) {
+    int col = 0;
+    while (col < cols && shown[col] == target[col]) ++col;
+    if (col >= cols) return std::nullopt;
+    int unshifted = 0;
+    for (int c = col; c < cols; ++c) unshifted += shown[c] != target[c];
+    std::optional<CellShift> best;
+    int bestCost = unshifted - kCellShiftCost;
+    for (int k = 1; k <= kMaxCellShift && col + k < cols; ++k) {
+        // Inserted: the k opened cells are written, the rest compared with
+        // the cells k to their left.
+        int inserted = k;
+        for (int c = col + k; c < cols; ++c) inserted += target[c] != shown[c - k];
+        if (inserted < bestCost) {
+            bestCost = inserted;
+            best = CellShift{col, k};
+        }
+        // Deleted: the k cells pulled in at the end are written.
+        int deleted = k;
+        for (int c = col; c < cols - k; ++c) deleted += target[c] != shown[c + k];
+        if (deleted < bestCost) {
+            bestCost = deleted;
+            best = CellShift{col, -k};
+        }
+    }
+    return best;
+}
+
+void applyCellShift(uint32_t* row, int cols, const CellShift& shift, uint32_t unknown) {
+    if (shift.cells > 0) {
+        std::copy_backward(row + shift.col, row + cols - shift.cells, row + cols);
+        std::fill(row + shift.col, row + shift.col + shift.cells, unknown);
+    } else {
+        const int k = -shift.cells;
+        std::copy(row + shift.col + k, row + cols, row + shift.col);
+        std::fill(row + cols - k, row + cols, unknown);
+    }
+}
+
+}  // namespace terminal
