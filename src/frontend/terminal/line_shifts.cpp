@@ -47,8 +47,14 @@ Band bestBand(const std::vector<int>& gain, int first, int last) {
 std::optional<RowShift> findRowShift(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& target,
                                      int cols, int rows) {
     std::vector<int> same(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) same[size_t(r)] = rowDiff(shown, target, cols, r, r);
+    int changed = 0;
+    for (int r = 0; r < rows; ++r) {
+        same[size_t(r)] = rowDiff(shown, target, cols, r, r);
+        changed += same[size_t(r)];
+    }
+    // A shift saves at most the cells that changed.
     std::optional<RowShift> best;
+    if (changed <= kRowShiftCost) return best;
     int bestSaving = kRowShiftCost;
     std::vector<int> gain(static_cast<size_t>(rows));
     for (int d = 1; d <= kMaxRowShift && d < rows; ++d) {
@@ -94,18 +100,19 @@ std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* ta
     for (int c = col; c < cols; ++c) unshifted += shown[c] != target[c];
     std::optional<CellShift> best;
     int bestCost = unshifted - kCellShiftCost;
-    for (int k = 1; k <= kMaxCellShift && col + k < cols; ++k) {
+    for (int k = 1; k <= kMaxCellShift && col + k < cols && k < bestCost; ++k) {
         // Inserted: the k opened cells are written, the rest compared with
-        // the cells k to their left.
+        // the cells k to their left (the count given up once it is no
+        // better than the best so far).
         int inserted = k;
-        for (int c = col + k; c < cols; ++c) inserted += target[c] != shown[c - k];
+        for (int c = col + k; c < cols && inserted < bestCost; ++c) inserted += target[c] != shown[c - k];
         if (inserted < bestCost) {
             bestCost = inserted;
             best = CellShift{col, k};
         }
         // Deleted: the k cells pulled in at the end are written.
         int deleted = k;
-        for (int c = col; c < cols - k; ++c) deleted += target[c] != shown[c + k];
+        for (int c = col; c < cols - k && deleted < bestCost; ++c) deleted += target[c] != shown[c + k];
         if (deleted < bestCost) {
             bestCost = deleted;
             best = CellShift{col, -k};

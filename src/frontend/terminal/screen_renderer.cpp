@@ -144,6 +144,7 @@ void ScreenRenderer::draw(std::string& out) {
         // Clear the whole terminal once, the part beside the PC screen too.
         body += "\x1b[0m\x1b[2J";
         shown_.assign(size_t(view_.cols) * size_t(view_.rows), kUnknown);
+        shownUnknown_ = true;   // nothing to move
         curLook_ = kUnknown;
         curRow_ = curCol_ = -1;
         cursorVisible_.reset();
@@ -183,7 +184,7 @@ void ScreenRenderer::drawCells(std::string& body) {
     // The terminal moves whole rows and row ends itself where that saves
     // bytes; it does so across its full width, so only when that is the
     // PC screen's.
-    if (termCols_ == cols) {
+    if (termCols_ == cols && !shownUnknown_) {
         if (const auto shift = findRowShift(shown_, target_, cols, rows)) shiftRows(*shift, body);
         for (int row = 0; row < rows; ++row) {
             uint32_t* shownRow = shown_.data() + size_t(row) * size_t(cols);
@@ -191,6 +192,7 @@ void ScreenRenderer::drawCells(std::string& body) {
                 shiftCells(row, *shift, body);
         }
     }
+    shownUnknown_ = false;
     collectRuns();
     // The runs in the colours in force go first, so that a frame which
     // changes one colour's cells (typing) sets no colour.

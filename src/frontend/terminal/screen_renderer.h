@@ -106,6 +106,7 @@ private:
     std::vector<uint32_t> target_;      // the same for the frame being drawn
     std::vector<Run> runs_;             // the frame's runs, row by row
     bool shownValid_ = false;           // false: redraw everything
+    bool shownUnknown_ = false;         // every cell of shown_ is unknown
     bool messageShown_ = false;
     int messageCols_ = 0, messageRows_ = 0;
     int curRow_ = -1, curCol_ = -1;     // where the terminal's cursor is (-1: unknown)
