@@ -33,6 +33,13 @@ public:
         std::string glyph = "?";
         Style style;
         bool operator==(const Cell&) const = default;
+        // Looks the same: a blank without underline shows only its
+        // background.
+        bool looksLike(const Cell& o) const {
+            if (glyph != o.glyph) return false;
+            if (glyph == " " && !style.underline && !o.style.underline) return style.bg == o.style.bg;
+            return style == o.style;
+        }
     };
 
     ModelTerminal(int cols, int rows) : cols_(cols), rows_(rows), cells_(size_t(cols * rows)), bottom_(rows - 1) {}

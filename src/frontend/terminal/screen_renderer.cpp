@@ -37,6 +37,24 @@ constexpr bool lookBlink(uint32_t l) { return (l >> 16) & 1; }
 constexpr bool lookUnderline(uint32_t l) { return (l >> 17) & 1; }
 // Everything of a look but its character: what one SGR sets.
 constexpr uint32_t kColourMask = ~uint32_t(0xFF);
+// A blank cell (a space, 00h or FFh, not underlined) shows only its
+// background: its look is the space, the background and this mark, with
+// no foreground or blink, so blanks that differ only in those are equal
+// and are written in whatever foreground is in force.
+constexpr uint32_t kBlank = uint32_t(1) << 18;
+constexpr bool isBlankLook(uint32_t l) { return (l & kBlank) != 0; }
+constexpr uint32_t normalised(uint32_t l) {
+    const uint8_t ch = lookChar(l);
+    if ((ch != 0x00 && ch != 0x20 && ch != 0xFF) || lookUnderline(l)) return l;
+    return 0x20 | (lookBg(l) << 12) | kBlank;
+}
+// The colours `colours` (a look's, or a run's) are shown by the colours
+// in force `inForce` without an SGR.
+constexpr bool shownBy(uint32_t colours, uint32_t inForce) {
+    if (inForce == 0xFFFFFFFF) return false;
+    if (isBlankLook(colours)) return lookBg(colours) == lookBg(inForce);
+    return (colours & kColourMask) == (inForce & kColourMask);
+}
 
 // A monochrome display's attribute: not colours but black on black
 // (foreground and background 0), reverse (background 7 with foreground
@@ -180,7 +198,7 @@ void ScreenRenderer::drawTooSmall(std::string& out) {
 void ScreenRenderer::drawCells(std::string& body) {
     const int cols = view_.cols, rows = view_.rows;
     target_.resize(size_t(cols) * size_t(rows));
-    for (int i = 0; i < cols * rows; ++i) target_[size_t(i)] = lookAt(i);
+    for (int i = 0; i < cols * rows; ++i) target_[size_t(i)] = normalised(lookAt(i));
     // The terminal moves whole rows and row ends itself where that saves
     // bytes; it does so across its full width, so only when that is the
     // PC screen's.
@@ -196,10 +214,10 @@ void ScreenRenderer::drawCells(std::string& body) {
     collectRuns();
     // The runs in the colours in force go first, so that a frame which
     // changes one colour's cells (typing) sets no colour.
-    const uint32_t inForce = curLook_ == kUnknown ? kUnknown : curLook_ & kColourMask;
+    const uint32_t inForce = curLook_;
     size_t others = 0;
     for (const Run& run : runs_) {
-        if (run.colours == inForce)
+        if (shownBy(run.colours, inForce))
             drawRun(run, body);
         else
             ++others;
@@ -215,7 +233,7 @@ void ScreenRenderer::drawCells(std::string& body) {
     const uint32_t savedLook = curLook_;
     std::string rest;
     for (const Run& run : runs_)
-        if (run.colours != inForce) drawRun(run, rest);
+        if (!shownBy(run.colours, inForce)) drawRun(run, rest);
     if (canSave) {
         const int endRow = curRow_, endCol = curCol_;
         const uint32_t endLook = curLook_;
@@ -281,18 +299,19 @@ void ScreenRenderer::collectRuns() {
                 ++col;
                 continue;
             }
-            const uint32_t colours = target_[base + size_t(col)] & kColourMask;
-            Run run{row, col, col, colours};
+            Run run{row, col, col, target_[base + size_t(col)] & kColourMask};
             while (run.end < cols && shown_[base + size_t(run.end)] != target_[base + size_t(run.end)] &&
-                   (target_[base + size_t(run.end)] & kColourMask) == colours)
+                   joinColours(run.colours, target_[base + size_t(run.end)]))
                 ++run.end;
             col = run.end;
-            // A short gap of unchanged cells in the same colours is written
-            // again when that is shorter than moving over it.
+            // A short gap of unchanged cells that the run's colours show is
+            // written again when that is shorter than moving over it.
             if (runs_.size() > rowStart) {
                 Run& last = runs_.back();
-                if (last.colours == colours && gapIsCheap(row, last.end, run.col, colours)) {
+                uint32_t joined = last.colours;
+                if (gapIsCheap(row, last.end, run.col, joined) && joinColours(joined, run.colours)) {
                     last.end = run.end;
+                    last.colours = joined;
                     continue;
                 }
             }
@@ -301,14 +320,24 @@ void ScreenRenderer::collectRuns() {
     }
 }
 
-bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t colours) const {
+bool ScreenRenderer::joinColours(uint32_t& colours, uint32_t l) {
+    const uint32_t other = l & kColourMask;
+    if (isBlankLook(colours) || isBlankLook(other)) {
+        if (lookBg(colours) != lookBg(other)) return false;
+        if (isBlankLook(colours)) colours = other;   // the first colours not a blank's
+        return true;
+    }
+    return colours == other;
+}
+
+bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t& colours) const {
     const size_t base = size_t(row) * size_t(view_.cols);
     const int gap = to - from;
     const size_t moveBytes = gap == 1 ? 3 : gap < 10 ? 4 : 5;   // CSI n C
     size_t bytes = 0;
     for (int c = from; c < to; ++c) {
         const uint32_t l = target_[base + size_t(c)];
-        if ((l & kColourMask) != colours) return false;
+        if (!joinColours(colours, l)) return false;
         bytes += glyphs_[lookChar(l)].size();
         if (bytes > moveBytes) return false;
     }
@@ -359,6 +388,14 @@ void ScreenRenderer::moveTo(int row, int col, std::string& out) {
 }
 
 void ScreenRenderer::setLook(uint32_t l, std::string& out) {
+    // A blank needs only its background.
+    if (isBlankLook(l)) {
+        if (curLook_ != kUnknown && lookBg(curLook_) == lookBg(l)) return;
+        // Else the foreground in force stays, without underlining (which
+        // shows on a blank).
+        l = curLook_ == kUnknown ? look(' ', 7, lookBg(l), false)
+                                 : look(' ', lookFg(curLook_), lookBg(l), lookBlink(curLook_));
+    }
     const bool unknown = curLook_ == kUnknown;
     std::string params;
     auto add = [&](auto&& append) {

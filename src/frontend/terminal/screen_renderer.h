@@ -73,8 +73,8 @@ private:
 
     void draw(std::string& out);
     void drawTooSmall(std::string& out);
-    // Changed cells next to each other (or across a cheap gap) in one
-    // look's colours: [col, end) of a row.
+    // Changed cells next to each other (or across a cheap gap) that one
+    // look's colours show: [col, end) of a row.
     struct Run {
         int row, col, end;
         uint32_t colours;
@@ -83,7 +83,13 @@ private:
     void shiftRows(const RowShift& shift, std::string& body);
     void shiftCells(int row, const CellShift& shift, std::string& body);
     void collectRuns();
-    bool gapIsCheap(int row, int from, int to, uint32_t colours) const;
+    // Cells from..to of the row are few and shown by `colours` (joined
+    // with theirs): writing them again is cheaper than moving over them.
+    bool gapIsCheap(int row, int from, int to, uint32_t& colours) const;
+    // Whether the look `l` can be drawn in a run of `colours`: the same
+    // colours, or a blank on the same background.  A run of blanks takes
+    // the first other colours joined.
+    static bool joinColours(uint32_t& colours, uint32_t l);
     void drawRun(const Run& run, std::string& body);
     void drawCursor(std::string& body);
     // The view's cursor is shown: visible, with a shape, on the screen.
