@@ -4,7 +4,8 @@
 // leave on the screen.
 //
 // It knows what the renderer sends: CUP, CUU, CUD, CUF, CUB, CR, LF, BS,
-// ICH, DCH, IL, DL, DECSTBM, DECSC/DECRC, SGR, ED 2, and ignores the mode
+// ICH, DCH, IL, DL, ECH (in the background in force), DECSTBM,
+// DECSC/DECRC, SGR, ED 2, and ignores the mode
 // and cursor-shape sequences.  Cells opened by ICH, DCH, IL and DL, and
 // the cleared screen, hold the glyph "?" so that a renderer relying on
 // how a terminal fills them would show it.  Autowrap is off, as the
@@ -127,6 +128,9 @@ private:
             case 'D': col_ = std::max(0, col_ - n); break;
             case '@':
                 for (int c = cols_ - 1; c >= col_; --c) cell(row_, c) = c - n >= col_ ? cell(row_, c - n) : Cell{};
+                break;
+            case 'X':   // erased in the background in force
+                for (int c = col_; c < std::min(cols_, col_ + n); ++c) cell(row_, c) = Cell{" ", Style{-1, sgr_.bg}};
                 break;
             case 'P':
                 for (int c = col_; c < cols_; ++c) cell(row_, c) = c + n < cols_ ? cell(row_, c + n) : Cell{};

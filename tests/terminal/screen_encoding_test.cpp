@@ -6,6 +6,7 @@
 // of the last frame shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,8 +185,8 @@ struct Frame {
 RendererOptions plain() { return {ColorMode::Ansi16, CursorStyle::Decscusr, false}; }
 
 // The bytes drawing `after` over `before`, on a terminal of their size.
-std::string change(Frame before, Frame after) {
-    ScreenRenderer r(plain());
+std::string change(Frame before, Frame after, RendererOptions options = plain()) {
+    ScreenRenderer r(options);
     r.setTerminalSize(before.cols, before.rows);
     std::string out;
     r.render(before.get(), out);
@@ -247,6 +248,31 @@ TEST(ScreenEncoding, TypicalEditorChanges) {
     }
 }
 
+TEST(ScreenEncoding, BlanksErasedWhereTheTerminalErasesInTheBackground) {
+    const std::vector<std::string> before = {"Welcome to the full-screen editor.     |",
+                                             "This text is a memo of the demo file,  |"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> after;
+        bool erases;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a line cut short: its end erased", {"Welcome to the                         |", before[1]}, true,
+         "\x1b[1;16H\x1b[19X"},
+        {"the same where erasing would not keep the colour: spaces", {"Welcome to the                         |", before[1]},
+         false, "\x1b[1;16H                   "},
+        {"blanks inside a run: erased, then moved over", {"Welcome                          done. |", before[1]}, true,
+         "\x1b[1;9H\x1b[25X\x1b[25Cdone."},
+        {"a few blanks: written", {"Welcome to the    l-screen editor.     |", before[1]}, true, "\x1b[1;16H   "},
+    };
+    for (const Case& c : cases) {
+        RendererOptions options = plain();
+        options.eraseInBackground = c.erases;
+        EXPECT_EQ(printable(change(Frame(40, before), Frame(40, c.after), options)), printable(c.expected)) << c.what;
+    }
+}
+
 TEST(ScreenEncoding, NoShiftsOnAWiderTerminal) {
     // ICH and IL act on the terminal's whole width: beside a smaller PC
     // screen they would push text into the rest of the terminal.
@@ -270,11 +296,16 @@ TEST(ScreenEncoding, IncrementalFramesShowWhatAFullRedrawShows) {
     std::mt19937 rng(7);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     for (int run = 0; run < 200; ++run) {
+        // Every other run on a terminal that erases in the background.
+        RendererOptions options = plain();
+        options.eraseInBackground = run % 2 == 1;
         std::vector<std::string> text(kRows, std::string(kCols, ' '));
-        for (auto& row : text)
+        for (auto& row : text) {
             for (char& ch : row) ch = pick(3) ? char('a' + pick(26)) : ' ';
+            if (pick(2)) std::fill(row.begin() + pick(kCols), row.end(), ' ');   // a line's end
+        }
         Frame frame(kCols, text);
-        ScreenRenderer incremental(plain());
+        ScreenRenderer incremental(options);
         incremental.setTerminalSize(kCols, kRows);
         ModelTerminal shown(kCols, kRows);
         std::string out;
@@ -313,7 +344,7 @@ TEST(ScreenEncoding, IncrementalFramesShowWhatAFullRedrawShows) {
         incremental.render(frame.get(), out);
         shown.feed(out);
 
-        ScreenRenderer fresh(plain());
+        ScreenRenderer fresh(options);
         fresh.setTerminalSize(kCols, kRows);
         ModelTerminal redrawn(kCols, kRows);
         std::string full;

@@ -347,17 +347,52 @@ bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t& colours) co
 void ScreenRenderer::drawRun(const Run& run, std::string& body) {
     const size_t base = size_t(run.row) * size_t(view_.cols);
     moveTo(run.row, run.col, body);
-    for (int col = run.col; col < run.end; ++col) {
+    int col = run.col;
+    while (col < run.end) {
         const uint32_t l = target_[base + size_t(col)];
         setLook(l, body);
+        if (const int n = erasable(run, col); n > 0) {
+            // ECH blanks n cells in the background in force and leaves the
+            // cursor where it is.
+            body += "\x1b[";
+            if (n > 1) appendNumber(body, unsigned(n));
+            body += 'X';
+            std::fill_n(shown_.begin() + ptrdiff_t(base + size_t(col)), n, l);
+            col += n;
+            if (col < run.end) {
+                body += "\x1b[";
+                appendNumber(body, unsigned(n));
+                body += 'C';
+            } else {
+                curCol_ = col - n;
+                return;
+            }
+            continue;
+        }
         body += glyphs_[lookChar(l)];
         shown_[base + size_t(col)] = l;
+        ++col;
     }
     // The cursor stops at the terminal's last column (autowrap is off, but
     // a terminal that keeps it on would wrap with the next character): its
     // place there is not relied upon.
     curCol_ = run.end < termCols_ || termCols_ == 0 ? run.end : -1;
 }
+
+int ScreenRenderer::erasable(const Run& run, int col) const {
+    if (!options_.eraseInBackground) return 0;
+    const size_t base = size_t(run.row) * size_t(view_.cols);
+    const uint32_t l = target_[base + size_t(col)];
+    if (!isBlankLook(l)) return 0;
+    int n = 1;
+    while (col + n < run.end && target_[base + size_t(col + n)] == l) ++n;
+    // CSI n X, and CSI n C past the blanks when the run goes on, against
+    // n spaces.
+    const size_t digits = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    const size_t cost = 3 + digits + (col + n < run.end ? 3 + digits : 0);
+    return cost < size_t(n) ? n : 0;
+}
+
 
 void ScreenRenderer::drawCursor(std::string& body) {
     const int height = std::max(1, view_.cellHeight);

@@ -42,6 +42,10 @@ struct RendererOptions {
     // Wrap long frames in synchronized-output mode 2026, so a terminal
     // that knows it shows each frame whole (others ignore the mode).
     bool synchronizedOutput = true;
+    // The terminal erases in the background colour in force (ECH), as
+    // xterm and its kin, tmux and the Linux console do: a row of blanks
+    // is then erased rather than written.  GNU screen does not by default.
+    bool eraseInBackground = false;
 };
 
 class ScreenRenderer {
@@ -91,6 +95,9 @@ private:
     // the first other colours joined.
     static bool joinColours(uint32_t& colours, uint32_t l);
     void drawRun(const Run& run, std::string& body);
+    // How many blanks from `col` on in the run ECH erases, when that is
+    // shorter than writing them; 0 when not.
+    int erasable(const Run& run, int col) const;
     void drawCursor(std::string& body);
     // The view's cursor is shown: visible, with a shape, on the screen.
     bool cursorWanted() const;
