@@ -248,6 +248,30 @@ TEST(ScreenEncoding, TypicalEditorChanges) {
     }
 }
 
+TEST(ScreenEncoding, AKeysOtherRunsGoNearestFirstInsideACursorSave) {
+    // Characters typed mid-line push the scroll bar's cell (its own
+    // colours) out of the row, and the column field changes: from the
+    // second key on the character goes first in the colours in force,
+    // then the bar, beside the cursor, before the field, both between a
+    // save and a restore of the cursor.
+    const char* menu[] = {"  File  Edit  Tools           7        ", "  File  Edit  Tools           8        ",
+                          "  File  Edit  Tools           9        "};
+    const char* line[] = {"Welcome to the full-screen editor.     |", "Welcome xto the full-screen editor.    |",
+                          "Welcome xyto the full-screen editor.   |"};
+    ScreenRenderer r(plain());
+    r.setTerminalSize(40, 2);
+    std::string out;
+    for (int key = 0; key < 3; ++key) {
+        Frame f(40, {menu[key], line[key]});
+        f.colour(0, 30, 1, 0x30);
+        f.colour(1, 39, 1, 0x70);
+        f.cursorAt(1, 8 + key);
+        out.clear();
+        r.render(f.get(), out);
+    }
+    EXPECT_EQ(printable(out), printable("\x1b[@y\x1b" "7\x1b[29C\x1b[30;47m|\x1b[1;31H\x1b[46m9\x1b" "8"));
+}
+
 TEST(ScreenEncoding, BlanksErasedWhereTheTerminalErasesInTheBackground) {
     const std::vector<std::string> before = {"Welcome to the full-screen editor.     |",
                                              "This text is a memo of the demo file,  |"};

@@ -210,6 +210,7 @@ void ScreenRenderer::drawCells(std::string& body) {
                 shiftCells(row, *shift, body);
         }
     }
+    const bool whole = shownUnknown_;
     shownUnknown_ = false;
     collectRuns();
     // The runs in the colours in force go first, so that a frame which
@@ -232,8 +233,7 @@ void ScreenRenderer::drawCells(std::string& body) {
     const int savedRow = curRow_, savedCol = curCol_;
     const uint32_t savedLook = curLook_;
     std::string rest;
-    for (const Run& run : runs_)
-        if (!shownBy(run.colours, inForce)) drawRun(run, rest);
+    drawOthers(inForce, whole, rest);
     if (canSave) {
         const int endRow = curRow_, endCol = curCol_;
         const uint32_t endLook = curLook_;
@@ -252,6 +252,34 @@ void ScreenRenderer::drawCells(std::string& body) {
         curLook_ = endLook;
     }
     body += rest;
+}
+
+void ScreenRenderer::drawOthers(uint32_t inForce, bool whole, std::string& body) {
+    std::vector<const Run*> left;
+    for (const Run& run : runs_)
+        if (!shownBy(run.colours, inForce)) left.push_back(&run);
+    // A few runs (the status fields of a key's frame) are drawn cheapest
+    // next first: the move to it and its colours; more, or a whole screen,
+    // go row by row.
+    constexpr size_t kOrderedRuns = 8;
+    if (whole || left.size() > kOrderedRuns) {
+        for (const Run* run : left) drawRun(*run, body);
+        return;
+    }
+    while (!left.empty()) {
+        size_t best = 0, bestCost = SIZE_MAX;
+        for (size_t i = 0; i < left.size(); ++i) {
+            std::string bytes;
+            appendCursorMove(curRow_, curCol_, left[i]->row, left[i]->col, bytes);
+            bytes += sgr(curLook_, lookFor(curLook_, left[i]->colours));
+            if (bytes.size() < bestCost) {
+                bestCost = bytes.size();
+                best = i;
+            }
+        }
+        drawRun(*left[best], body);
+        left.erase(left.begin() + ptrdiff_t(best));
+    }
 }
 
 bool ScreenRenderer::cursorWanted() const {
@@ -347,10 +375,11 @@ bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t& colours) co
 void ScreenRenderer::drawRun(const Run& run, std::string& body) {
     const size_t base = size_t(run.row) * size_t(view_.cols);
     moveTo(run.row, run.col, body);
+    // Every cell of the run shows in the run's colours.
+    setLook(run.colours, body);
     int col = run.col;
     while (col < run.end) {
         const uint32_t l = target_[base + size_t(col)];
-        setLook(l, body);
         if (const int n = erasable(run, col); n > 0) {
             // ECH blanks n cells in the background in force and leaves the
             // cursor where it is.
@@ -422,16 +451,17 @@ void ScreenRenderer::moveTo(int row, int col, std::string& out) {
     curCol_ = col;
 }
 
-void ScreenRenderer::setLook(uint32_t l, std::string& out) {
-    // A blank needs only its background.
-    if (isBlankLook(l)) {
-        if (curLook_ != kUnknown && lookBg(curLook_) == lookBg(l)) return;
-        // Else the foreground in force stays, without underlining (which
-        // shows on a blank).
-        l = curLook_ == kUnknown ? look(' ', 7, lookBg(l), false)
-                                 : look(' ', lookFg(curLook_), lookBg(l), lookBlink(curLook_));
-    }
-    const bool unknown = curLook_ == kUnknown;
+uint32_t ScreenRenderer::lookFor(uint32_t inForce, uint32_t l) {
+    if (!isBlankLook(l)) return l;
+    // A blank needs only its background: the foreground in force stays,
+    // without underlining (which shows on a blank).
+    if (inForce == kUnknown) return look(' ', 7, lookBg(l), false);
+    if (lookBg(inForce) == lookBg(l) && !lookUnderline(inForce)) return inForce;
+    return look(' ', lookFg(inForce), lookBg(l), lookBlink(inForce));
+}
+
+std::string ScreenRenderer::sgr(uint32_t from, uint32_t to) const {
+    const bool unknown = from == kUnknown;
     std::string params;
     auto add = [&](auto&& append) {
         if (!params.empty()) params += ';';
@@ -439,17 +469,19 @@ void ScreenRenderer::setLook(uint32_t l, std::string& out) {
     };
     // The look is unknown only right after an SGR reset, which stops blinking
     // and underlining.
-    if (unknown ? lookBlink(l) : lookBlink(curLook_) != lookBlink(l))
-        add([&] { params += lookBlink(l) ? "5" : "25"; });
-    if (unknown ? lookUnderline(l) : lookUnderline(curLook_) != lookUnderline(l))
-        add([&] { params += lookUnderline(l) ? "4" : "24"; });
-    if (unknown || lookFg(curLook_) != lookFg(l)) add([&] { appendColour(params, options_.color, lookFg(l), false); });
-    if (unknown || lookBg(curLook_) != lookBg(l)) add([&] { appendColour(params, options_.color, lookBg(l), true); });
-    curLook_ = l;
-    if (params.empty()) return;
-    out += "\x1b[";
-    out += params;
-    out += 'm';
+    if (unknown ? lookBlink(to) : lookBlink(from) != lookBlink(to)) add([&] { params += lookBlink(to) ? "5" : "25"; });
+    if (unknown ? lookUnderline(to) : lookUnderline(from) != lookUnderline(to))
+        add([&] { params += lookUnderline(to) ? "4" : "24"; });
+    if (unknown || lookFg(from) != lookFg(to)) add([&] { appendColour(params, options_.color, lookFg(to), false); });
+    if (unknown || lookBg(from) != lookBg(to)) add([&] { appendColour(params, options_.color, lookBg(to), true); });
+    return params.empty() ? params : "\x1b[" + params + "m";
 }
+
+void ScreenRenderer::setLook(uint32_t l, std::string& out) {
+    const uint32_t to = lookFor(curLook_, l);
+    out += sgr(curLook_, to);
+    curLook_ = to & ~uint32_t(0xFF);
+}
+
 
 }  // namespace terminal

@@ -103,6 +103,13 @@ private:
     bool cursorWanted() const;
     void moveTo(int row, int col, std::string& out);
     void setLook(uint32_t look, std::string& out);
+    // The look in force after drawing `l` with `inForce` in force (a
+    // blank keeps the foreground), and the SGR that sets `to` from `from`.
+    static uint32_t lookFor(uint32_t inForce, uint32_t l);
+    std::string sgr(uint32_t from, uint32_t to) const;
+    // The runs the colours `inForce` do not show (`whole`: of a screen
+    // drawn whole).
+    void drawOthers(uint32_t inForce, bool whole, std::string& body);
     uint32_t lookAt(int index) const;
 
     RendererOptions options_;
