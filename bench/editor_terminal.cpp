@@ -14,7 +14,8 @@
 //     per PgDn (one key every 100 ms);
 //   - while idle in the editor for N seconds: CPU run time and wake-ups
 //     per second (the voluntary context switches of /proc/PID/status);
-//   - the peak memory (VmHWM) of those editor sessions.
+//   - the peak memory (VmHWM) of those editor sessions, and how much of
+//     the second one's memory is its own (not shared libraries' pages).
 //
 //     bench_editor_terminal [BINARY] [SECONDS]
 //
@@ -62,6 +63,7 @@ double secondsSince(Steady::time_point t) { return std::chrono::duration<double>
 
 using bench::Usage;
 using bench::peakResidentKib;
+using bench::privateResidentKib;
 using bench::usageOf;
 
 // editdem on a pseudo-terminal in `startDir`: the bench plays the terminal
@@ -286,8 +288,9 @@ int main(int argc, char** argv) {
                         100 * (u1.runSeconds - u0.runSeconds) / real, double(u1.wakeUps - u0.wakeUps) / real,
                         s.drawn() - idleBefore);
             peakKib = std::max(peakKib, peakResidentKib(s.pid()));
-            std::printf("  peak memory     %.1f MiB resident (VmHWM, the larger of the two editor sessions)\n",
-                        double(peakKib) / 1024);
+            std::printf("  peak memory     %.1f MiB resident (VmHWM, the larger of the two editor sessions); "
+                        "%.1f MiB of it private at the end, the rest shared libraries' pages\n",
+                        double(peakKib) / 1024, double(privateResidentKib(s.pid())) / 1024);
         }
     }
     std::error_code ec;

@@ -72,4 +72,16 @@ inline long peakResidentKib(pid_t pid) {
     return 0;
 }
 
+// The process's private memory now (smaps_rollup: Private_Clean and
+// Private_Dirty) in KiB, what it holds that no other process shares; 0
+// when unknown.
+inline long privateResidentKib(pid_t pid) {
+    std::istringstream rollup(readWhole("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    long kib = 0;
+    for (std::string line; std::getline(rollup, line);)
+        if (line.starts_with("Private_Clean:") || line.starts_with("Private_Dirty:"))
+            kib += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return kib;
+}
+
 }  // namespace bench
