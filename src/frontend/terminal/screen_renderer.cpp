@@ -202,17 +202,24 @@ void ScreenRenderer::drawCells(std::string& body) {
     // The terminal moves whole rows and row ends itself where that saves
     // bytes; it does so across its full width, so only when that is the
     // PC screen's.
-    if (termCols_ == cols && !shownUnknown_) {
-        if (const auto shift = findRowShift(shown_, target_, cols, rows)) shiftRows(*shift, body);
-        for (int row = 0; row < rows; ++row) {
-            uint32_t* shownRow = shown_.data() + size_t(row) * size_t(cols);
-            if (const auto shift = findCellShift(shownRow, target_.data() + size_t(row) * size_t(cols), cols))
-                shiftCells(row, *shift, body);
-        }
-    }
     const bool whole = shownUnknown_;
+    if (termCols_ == cols && !whole) moveShifted(body);
     shownUnknown_ = false;
     collectRuns();
+    drawRuns(whole, body);
+}
+
+void ScreenRenderer::moveShifted(std::string& body) {
+    const int cols = view_.cols;
+    if (const auto shift = findRowShift(shown_, target_, cols, view_.rows)) shiftRows(*shift, body);
+    for (int row = 0; row < view_.rows; ++row) {
+        const size_t start = size_t(row) * size_t(cols);
+        if (const auto shift = findCellShift(shown_.data() + start, target_.data() + start, cols))
+            shiftCells(row, *shift, body);
+    }
+}
+
+void ScreenRenderer::drawRuns(bool whole, std::string& body) {
     // The runs in the colours in force go first, so that a frame which
     // changes one colour's cells (typing) sets no colour.
     const uint32_t inForce = curLook_;

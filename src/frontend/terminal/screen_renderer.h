@@ -84,6 +84,10 @@ private:
         uint32_t colours;
     };
     void drawCells(std::string& body);
+    // The row and cell shifts that turn shown_ toward target_, sent.
+    void moveShifted(std::string& body);
+    // runs_ drawn: those the colours in force show first, then the others.
+    void drawRuns(bool whole, std::string& body);
     void shiftRows(const RowShift& shift, std::string& body);
     void shiftCells(int row, const CellShift& shift, std::string& body);
     void collectRuns();
