@@ -16,6 +16,7 @@ packages=(
   tmux                        # end-to-end tests behind a real terminal emulator
   libsdl2-dev libx11-dev      # the window frontend
   xvfb xdotool                # window tests on a virtual display
+  xclip                       # the desktop clipboard test on that display
   wamerican                   # the word list the spell checker's dictionary is built from
 )
 if [ "${1:-}" = fuzz ]; then

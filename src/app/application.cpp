@@ -45,6 +45,7 @@ int runProgram(vpc::Pc& pc, const Options& o) {
         return r.exitCode;
     }
     shell::Program program(pc);
+    if (o.clipFile) program.globals().EDITOR.CLIPNAME = *o.clipFile;
     rt::RunResult r = program.run();
     if (r.runTimeError) throw ProgramStopped(r.message);
     return r.exitCode;

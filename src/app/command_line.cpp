@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "editor/editor_globals.h"
 #include "platform/core/clocks.h"
 
 namespace app {
@@ -50,6 +51,18 @@ Error dosVersion(const std::string& v, vpc::Settings& s) {
         return "is a DOS version from 2 to 9, such as 5, 6.22 or 3.3, or an OS/2 DOS box's from 10 to 99, such as 20.30";
     s.dosMajor = uint8_t(*major);
     s.dosMinor = uint8_t(*minor);
+    return std::nullopt;
+}
+
+// A DOS file name that fits the editor's clip file name, without the
+// control characters DOS refuses in names.
+Error clipFileName(const std::string& v, std::optional<std::string>& into) {
+    constexpr size_t kMax = decltype(editor::EditorGlobals::CLIPNAME)::kBytes;
+    if (v.empty() || v.size() > kMax)
+        return "is a DOS file name of 1 to " + std::to_string(kMax) + " characters, such as C:\\QVECLIP";
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7F) return "is a DOS file name without control characters";
+    into = v;
     return std::nullopt;
 }
 
@@ -130,6 +143,8 @@ constexpr OptionDef kOptions[] = {
      "command (run without a shell) or file that receives what goes to PRN"},
     {"--data-dir", "DIR", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.dataDir); },
      "per-user data directory; drive C:\\ is its folder C"},
+    {"--clip-file", "DOSNAME", [](Options& o, const std::string& v) { return clipFileName(v, o.clipFile); },
+     "the editor's clip file, a DOS name (default C:\\QVECLIP: drive C is the data directory)"},
     {"--font", "FILE", [](Options& o, const std::string& v) { return readableFile(v, o.settings.fontFile); },
      "PSF font loaded as the character generator's ROM font"},
     {"--trace", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.traceFile); },

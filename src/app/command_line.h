@@ -25,6 +25,9 @@ struct Options {
     // frontend's default (there in a terminal, not in the window).
     std::optional<bool> hostServices;
     std::optional<vpc::CivilTime> clock;         // start of virtual time (headless only)
+    // The DOS name of the editor's clip file; unset: the program's own,
+    // C:\QVECLIP (drive C is the data directory).
+    std::optional<std::string> clipFile;
     vpc::Settings settings;
 };
 

@@ -321,13 +321,4 @@ void Editor::undo() {
     drawPage();
 }
 
-void Editor::clipCommand(ClipAction action) {
-    if (action != ClipAction::Paste && st().BLOCK.START.LINE == 0) {
-        beep();
-        return;
-    }
-    static constexpr const char* kNames[] = {"COPY", "CUT", "PASTE"};
-    rt().runTimeError(bind::RunTimeError(bind::err::NoRoutine, kNames[int(action)]));
-}
-
 }  // namespace editor

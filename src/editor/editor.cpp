@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "binding/routine.h"
+#include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
 #include "editor/session.h"
@@ -47,6 +48,7 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
+    code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
     return ed;
 }
 
@@ -61,6 +63,11 @@ Globals& Editor::g() {
 StatusWindow& Editor::status() {
     if (!status_) status_.emplace(rt(), g().ed);
     return *status_;
+}
+
+ClipFile& Editor::clipFile() {
+    if (!clipFile_) clipFile_.emplace(rt(), g().ed);
+    return *clipFile_;
 }
 
 EditorState& Editor::st() const { return const_cast<Editor*>(this)->g().ed.STATE; }
@@ -307,6 +314,7 @@ void Editor::exitEditor() {
     // The snapshot goes and a field's scroll-bar column comes back on every
     // way out, also when the exit procedure could not run.
     closeSnapshot();
+    clipFile().close();
     restoreScrollColumn();
     rt().setHelpFile(g().helpFile.clipped());
     rt::KeyInput& keys = rt().keys();

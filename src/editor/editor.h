@@ -18,6 +18,8 @@
 
 #include "binding/activation.h"
 #include "binding/code.h"
+#include "editor/clip_file.h"
+#include "editor/clip_lines.h"
 #include "editor/editor_globals.h"
 #include "editor/memo_lines.h"
 #include "editor/movement.h"
@@ -26,15 +28,19 @@
 #include "mouse/mouse_group.h"
 #include "runtime/program_host.h"
 #include "runtime/structures.h"
+#include "winclip/link_globals.h"
 
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name.
+// and the application's help file name; and the clipboard link's group,
+// whose address the Windows paste moves (without it the link is not
+// there).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
+    std::optional<winclip::LinkGlobals> link{};
 };
 using GlobalsSource = std::function<Globals()>;
 
@@ -78,9 +84,13 @@ public:
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
     void qvegetfile();
+    // The clip-control dialog of the clipboard link (clip_control.cpp).
+    void qveclipctrl(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
+    // The clip file of Copy, Cut and Paste, shared with the clipboard link.
+    ClipFile& clipFile();
 
 private:
     struct Calls;
@@ -136,11 +146,21 @@ private:
     void undo();
     enum class ClipAction { Copy, Cut, Paste };
     void clipCommand(ClipAction action);
+    // Copy, Cut and Paste (clip_commands.cpp).
+    bool windowsPathChosen();
+    Block normalisedBlock();
+    bool transfer(bool cut);
+    void afterCut();
+    void paste();
     // The clipboard link's halves of Copy/Cut and Paste (windows_clip.cpp):
     // the clip file, just filled, goes to the desktop's clipboard; the
     // clipboard's text fills the clip file (false: the command ends).
     void windowsCopy();
     bool windowsPaste();
+    struct LinkCalls;
+    LinkCalls& linkCalls();
+    bool linkReady();
+    bool fillClipFile();
     void bullet();
     void formatToEnd();
     bool openLine();
@@ -165,6 +185,8 @@ private:
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
     void declareMenus();
+    void declareClipControl();
+    void drawClipToggle();
 
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
@@ -183,9 +205,13 @@ private:
     std::unique_ptr<Calls> calls_;
     std::unique_ptr<Session> session_;   // one running QVEDIT
     std::optional<StatusWindow> status_;
+    std::optional<ClipFile> clipFile_;
     rt::ScreenRef screen_, margins_, bulletMargins_, quit_, warn_, warnQuestion_, getFile_;
     rt::ScreenRef menus_[3];
     int lastItem_[3] = {0, 0, 0};   // each menu's last choice, where it opens next
+    rt::ScreenRef clipControl_;
+    std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP, resolved on first use
+    bool clipControlDeclared_ = false;
 };
 
 }  // namespace editor

@@ -85,6 +85,8 @@ void Shell::qvmain(bind::Activation& a) {
     bind::StrRef hotList = s().MAINHOT;
 
     c.openScreen(screen, 0, hotList);
+    // Each run of the menu looks for the dictionary afresh.
+    g().SPELL.SPELLPATH = "";
 
     for (;;) {
         beginPass(screen, hotList);

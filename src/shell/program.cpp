@@ -8,8 +8,11 @@
 #include "mouse/ml2_register.h"
 #include "mouse/zulmouse.h"
 #include "shell/procedure_table.h"
+#include "shell/program_data.h"
 #include "shell/shell.h"
+#include "spell/dialog.h"
 #include "spell/spell_module.h"
+#include "winclip/winclip.h"
 #include "winclip/wint.h"
 
 namespace shell {
@@ -34,10 +37,18 @@ bind::Code programCode(Program& program) {
                                                               g.SHELL.ZULWANTED, g.SHELL.ZULGLYPHS, g.KEYNAMES,
                                                               g.COLOURS.RECORD[2].MARKED};
                             }, [shell] { shell->mouseReset(); }, {}});
-    editor::registerCode(code, program.host(), [&program] {
+    std::shared_ptr<editor::Editor> ed = editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();
-        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE};
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE, g.WINCLIP};
     });
+    winclip::registerWinclip(code, program.host(), [&program] {
+        ProgramGlobals& g = program.globals();
+        return winclip::ClipGlobals{g.WINCLIP, g.SHELL.INWINDOWS, g.MOUSEGROUP.EMSFRAME};
+    });
+    spell::registerDialog(code, program.host(), ed, [&program] {
+        ProgramGlobals& g = program.globals();
+        return spell::DialogGlobals{g.SPELL, g.EDITOR, g.MOUSEGROUP, g.FRAMEWORK};
+    }, spell::DialogSettings{kProgramFolder});
     return code;
 }
 

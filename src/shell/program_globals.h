@@ -12,6 +12,8 @@
 #include "mouse/mouse_group.h"
 #include "shell/program_data.h"
 #include "shell/shell_globals.h"
+#include "winclip/link_globals.h"
+#include "spell/spell_globals.h"
 #include "winclip/register_block.h"
 
 namespace shell {
@@ -39,6 +41,10 @@ struct ProgramGlobals : bind::Group<ProgramGlobals> {
     // The key names and the colour table handed to the mouse library.
     mouse::KeyNames KEYNAMES{this};
     mouse::ColourTable COLOURS{this};
+    // The clipboard link's buffer handle, address and count.
+    winclip::LinkGlobals WINCLIP{this};
+    // The spell check's dictionary path and suggestion string.
+    spell::SpellGlobals SPELL{this};
 };
 
 }  // namespace shell

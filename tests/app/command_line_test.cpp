@@ -26,8 +26,9 @@ TEST(CommandLine, OptionsReachTheirSettings) {
              vpc::Settings d;
              return !o.keytest && !o.headlessScript && !o.clock && !o.settings.adapter &&
                     o.settings.emsPages == d.emsPages && o.settings.mouse && o.settings.windowsServices &&
-                    !o.settings.desqview && !o.settings.monochrome;
+                    !o.settings.desqview && !o.settings.monochrome && !o.clipFile;
          }},
+        {{"--clip-file", "C:\\CLIPS\\MINE"}, [](const Options& o) { return o.clipFile == "C:\\CLIPS\\MINE"; }},
         {{"--keytest", "--headless", "s.txt"},
          [](const Options& o) { return o.keytest && o.headlessScript == "s.txt"; }},
         {{"--headless=s.txt", "--clock", "2001-02-03T04:05:06", "--seed=42"},
@@ -85,6 +86,9 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
         {{"--clock", "1994-06-01T09:00:00"}, "only --headless"},
         {{"--font", "/no/such/font.psf"}, "cannot read /no/such/font.psf"},
         {{"--keytest", "--example-list"}, "two different programs"},
+        {{"--clip-file", std::string(31, 'X')}, "DOS file name of 1 to 30 characters"},
+        {{"--clip-file="}, "DOS file name of 1 to 30 characters"},
+        {{"--clip-file", "C:\\A\tB"}, "without control characters"},
     };
     for (const Case& c : cases) {
         auto r = parseCommandLine(c.args);

@@ -191,11 +191,14 @@ key Ctrl-Esc Enter
 }
 
 TEST_F(EditorScript, TheSnapshotGoesAlsoWhenTheProgramEndsInsideTheEditor) {
-    // Copy reaches a routine this build does not have: the stop box, and
-    // Esc there ends the program from inside the editor.
+    // Copy cannot make the clip file (a folder holds its name): the stop
+    // box, and Esc there ends the program from inside the editor.
+    fs::create_directories(dir / "data" / "C" / "QVECLIP");
     fixture::Outcome o = fixture::runScript(dir.string(), R"(
 key Shift-End Ctrl-C
+expect 12 29 "DOS ERROR Access Denied"
 key Esc
+expect-exit
 )",
                                             [&](vpc::Pc& pc, std::string& lastError) {
                                                 EditorProgram program(pc, Options{{"marked" + kMark}, false, {}, false});
@@ -203,8 +206,7 @@ key Esc
                                                 lastError = program.lastError();
                                                 return r;
                                             });
-    EXPECT_EQ(o.status, headless::kRunTimeError) << o.out << o.err;
-    EXPECT_NE(o.err.find("COPY"), std::string::npos) << o.err;
+    EXPECT_EQ(o.status, headless::kPassed) << o.out << o.err;
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().filename().string().rfind("QVE", 0), 0u) << e.path();
 }

@@ -128,6 +128,11 @@ std::optional<std::string> HostClipboard::text() {
     return std::nullopt;
 }
 
+bool HostClipboard::readable() const {
+    if (frontend_ && frontend_->windowClipboard()) return true;
+    return !usableHelpers().empty();
+}
+
 std::string HostClipboard::describe() const {
     std::vector<std::string> copy, paste;
     if (WindowClipboard* window = frontend_ ? frontend_->windowClipboard() : nullptr) {

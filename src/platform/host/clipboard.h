@@ -70,6 +70,11 @@ public:
     // are as the host gave them (decode leniently).
     std::optional<std::string> text();
 
+    // False when nothing but this run's own clipboard can be read (no
+    // window clipboard and no usable helper): a paste then sees only what
+    // was copied in this run, whatever the terminal's clipboard holds.
+    bool readable() const;
+
     // Which methods are in use now, e.g.
     // "copy: xclip, terminal (OSC 52), this run; paste: xclip, this run".
     std::string describe() const;

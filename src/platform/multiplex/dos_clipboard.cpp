@@ -103,10 +103,13 @@ uint32_t DosClipboard::dataSize(const Regs& r) {
     return uint32_t(std::min<size_t>(sessionText().size(), UINT32_MAX));
 }
 
-uint16_t DosClipboard::getData(const Regs& r) {
+uint16_t DosClipboard::getData(Regs& r) {
     if (!open_ || r.dx != clip_fn::kFormatText) return 0;
     const std::string& text = sessionText();
-    if (text.empty()) return 0;
+    if (text.empty()) {
+        if (!host_.readable()) r.bx = clip_fn::kUnreadable;
+        return 0;
+    }
     // The buffer cannot reach past the end of the segment ES:BX lies in:
     // a longer text is cut there (not between a CR and its LF) and still
     // ends in a NUL.

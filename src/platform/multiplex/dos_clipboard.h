@@ -16,7 +16,9 @@
 //
 // A get writes into the 64 KiB segment ES points to and never past its
 // end: a longer text is cut there (the size call still tells the whole
-// length) and ends in a NUL all the same.
+// length) and ends in a NUL all the same.  A get that finds no text
+// answers AX = 0 and, when the host's clipboard cannot be read at all
+// (only this run's own copies can be pasted), BX = kUnreadable.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,7 @@ inline constexpr uint8_t kClose = 0x08;
 inline constexpr uint8_t kCompact = 0x09;
 
 inline constexpr uint16_t kFormatText = 1;        // DX: code page 437 text, CR LF lines, NUL-terminated
+inline constexpr uint16_t kUnreadable = 1;        // BX after a get without text: the host cannot be read
 // AX after the presence call: version 2.00 (AL major, AH minor).
 inline constexpr uint16_t kVersionAnswer = 0x0002;
 // DX:AX after compact: more than any text a DOS program can hand over.
@@ -61,7 +64,7 @@ public:
 private:
     uint16_t setData(const Regs& regs);
     uint32_t dataSize(const Regs& regs);
-    uint16_t getData(const Regs& regs);
+    uint16_t getData(Regs& regs);
     void close();
     // The session's text in DOS form with its NUL; empty when none.
     const std::string& sessionText();

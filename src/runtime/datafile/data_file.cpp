@@ -87,13 +87,17 @@ int DataFile::resolvePath(bool mustExist) {
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
     struct stat st{};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err::PathNotFound, path_);
-    if (::stat(path_.c_str(), &st) != 0) return mustExist ? fail(err::NoSuchFile, path_) : err::Ok;
+    // A private file is never reached through a link, whatever it leads to.
+    const int found = decl_.privateFile ? ::lstat(path_.c_str(), &st) : ::stat(path_.c_str(), &st);
+    if (found != 0) return mustExist ? fail(err::NoSuchFile, path_) : err::Ok;
+    if (S_ISLNK(st.st_mode)) return fail(err::AccessDenied, path_ + " is a symbolic link");
     if (!S_ISREG(st.st_mode)) return fail(err::AccessDenied, path_ + " is not a file");
     return err::Ok;
 }
 
 sqlite::Connection DataFile::connect() {
-    sqlite::Connection c = sqlite::Connection::open(path_);
+    // (The check above can be raced; the database refuses the link itself.)
+    sqlite::Connection c = sqlite::Connection::open(path_, !decl_.privateFile);
     c.setBusyWait(&busy_);
     format::registerKeyFunction(c, res_, decl_.record.size);
     return c;

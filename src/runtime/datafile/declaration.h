@@ -43,6 +43,9 @@ struct DataFileDecl {
     std::vector<RecordFieldDecl> fields;
     std::optional<bind::VarRef> memo;    // at most one memo per record
     std::vector<KeyDecl> keys;
+    // A private file (the clip file): made readable and writable by its
+    // owner only, and never made or opened through a symbolic link.
+    bool privateFile = false;
 };
 
 // One component of a key, resolved to its place in the record image.

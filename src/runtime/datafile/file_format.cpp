@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <map>
 #include <unistd.h>
@@ -114,6 +115,18 @@ void removeWithJournals(const std::string& path) {
 // matters more than one left over, which the next build removes.
 void discard(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+// Starts the new file `tmp` of a private declaration as an empty file
+// only its owner may read and write (the database takes an empty file as
+// an empty database and gives its journal files the file's mode).  It is
+// made afresh, never through a link left at its name.
+void startPrivateFile(const std::string& tmp) {
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) systemFailure("cannot create " + tmp);
+    const bool owned = ::fchmod(fd, 0600) == 0;   // whatever the umask left
+    ::close(fd);
+    if (!owned) systemFailure("cannot make " + tmp + " private");
 }
 
 // A new file is left in its lasting journal mode, with its log folded in
@@ -341,6 +354,7 @@ void createEmpty(const std::string& path, const DataFileDecl& d, const ResolvedD
     const std::string tmp = path + "-new";
     removeWithJournals(tmp);
     try {
+        if (d.privateFile) startPrivateFile(tmp);
         sqlite::Connection c = sqlite::Connection::create(tmp);
         c.exec("PRAGMA synchronous=FULL");
         sqlite::Transaction t(c);
@@ -361,6 +375,7 @@ void rebuild(const std::string& path, sqlite::Connection& old, const DataFileDec
     removeWithJournals(tmp);
     if (damagedImages(old, d) != 0) throw sqlite::Failure{SQLITE_CORRUPT, "records of the wrong size"};
     // The old file's connection may not create files; make the new one first.
+    if (d.privateFile) startPrivateFile(tmp);
     sqlite::Connection::create(tmp).close();
     {
         sqlite::Statement attach(old, "ATTACH DATABASE ?1 AS fresh");

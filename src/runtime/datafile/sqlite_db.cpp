@@ -42,7 +42,9 @@ Connection Connection::openWith(const std::string& path, int flags) {
     return c;
 }
 
-Connection Connection::open(const std::string& path) { return openWith(path, SQLITE_OPEN_READWRITE); }
+Connection Connection::open(const std::string& path, bool followLinks) {
+    return openWith(path, SQLITE_OPEN_READWRITE | (followLinks ? 0 : SQLITE_OPEN_NOFOLLOW));
+}
 
 Connection Connection::create(const std::string& path) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

@@ -29,8 +29,9 @@ int runtimeCode(int sqliteCode);
 class Connection {
 public:
     Connection() = default;
-    // Opens an existing database file (never creates one).
-    static Connection open(const std::string& path);
+    // Opens an existing database file (never creates one); with
+    // `followLinks` false, a path that is a symbolic link fails to open.
+    static Connection open(const std::string& path, bool followLinks = true);
     // Opens or creates a database file.
     static Connection create(const std::string& path);
     ~Connection();
