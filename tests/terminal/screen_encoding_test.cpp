@@ -80,9 +80,9 @@ TEST(LineShifts, CellShiftsWhereTheyPay) {
         std::optional<CellShift> expected;
     };
     const Case cases[] = {
-        {"Welcome to the full-screen editor.   |", "Welcome to the fxull-screen editor.  |", CellShift{16, 1}},
-        {"Welcome to the fxull-screen editor.  |", "Welcome to the full-screen editor.   |", CellShift{16, -1}},
-        {"Welcome to the full-screen editor.   |", "Welcome to the fxyzull-screen editor.|", CellShift{16, 3}},
+        {"Welcome to the full-screen editor.   |", "Welcome to the fxull-screen editor.  |", CellShift{16, 1, 38}},
+        {"Welcome to the fxull-screen editor.  |", "Welcome to the full-screen editor.   |", CellShift{16, -1, 38}},
+        {"Welcome to the full-screen editor.   |", "Welcome to the fxyzull-screen editor.|", CellShift{16, 3, 38}},
         {"one two three four five six seven eigh", "one two three four five six seven eigh", std::nullopt},
         {"one two three four five six seven eigh", "one two three four five six seven eigX", std::nullopt},
         {"abcdefgh", "abcdefgX", std::nullopt},          // a short tail: cheaper written
@@ -95,10 +95,35 @@ TEST(LineShifts, CellShiftsWhereTheyPay) {
         if (!found) continue;
         // After the shift every cell but the opened ones matches or is written.
         auto moved = shown;
-        applyCellShift(moved.data(), int(moved.size()), *found, '?');
+        applyCellShift(moved.data(), *found, '?');
         int differing = 0;
         for (size_t i = 0; i < moved.size(); ++i) differing += moved[i] != target[i];
         EXPECT_LE(differing, std::abs(found->cells) + 2) << c.shown << " -> " << c.target;
+    }
+}
+
+TEST(LineShifts, ARowsEndInColoursOfItsOwnIsKeptInPlace) {
+    // A scroll bar's cell in colours of its own at the right edge: a
+    // second ICH or DCH holds it rather than writing it again apart.
+    struct Case {
+        const char* shown;
+        const char* target;
+        CellShift expected;
+    };
+    const Case cases[] = {
+        {"Welcome to the full-screen editor.    ", "Welcome xto the full-screen editor.   ", CellShift{8, 1, 35}},
+        {"Welcome xto the full-screen editor.   ", "Welcome to the full-screen editor.    ", CellShift{8, -1, 35}},
+    };
+    for (const Case& c : cases) {
+        auto shown = looks(c.shown), target = looks(c.target);
+        shown.back() = target.back() = 0x7000 | '|';   // the bar: its own colours
+        const auto found = findCellShift(shown.data(), target.data(), int(shown.size()));
+        ASSERT_TRUE(found.has_value()) << c.shown << " -> " << c.target;
+        EXPECT_EQ(*found, c.expected) << c.shown << " -> " << c.target;
+        applyCellShift(shown.data(), *found, '?');
+        int differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != target[i];
+        EXPECT_EQ(differing, 1) << "only the opened cell is left to write: " << c.shown;
     }
 }
 
@@ -248,28 +273,28 @@ TEST(ScreenEncoding, TypicalEditorChanges) {
     }
 }
 
-TEST(ScreenEncoding, AKeysOtherRunsGoNearestFirstInsideACursorSave) {
-    // Characters typed mid-line push the scroll bar's cell (its own
-    // colours) out of the row, and the column field changes: from the
-    // second key on the character goes first in the colours in force,
-    // then the bar, beside the cursor, before the field, both between a
-    // save and a restore of the cursor.
-    const char* menu[] = {"  File  Edit  Tools           7        ", "  File  Edit  Tools           8        ",
-                          "  File  Edit  Tools           9        "};
-    const char* line[] = {"Welcome to the full-screen editor.     |", "Welcome xto the full-screen editor.    |",
-                          "Welcome xyto the full-screen editor.   |"};
+TEST(ScreenEncoding, TypingMidLineOnceSettled) {
+    // Characters typed mid-line, a scroll bar's cell in colours of its own
+    // at the right edge, the column field changing: once the first keys
+    // have left the text's colours in force, each key deletes a cell
+    // before the bar and inserts one at the cursor (the bar stays), types
+    // the character, and draws the field between a save and a restore of
+    // the cursor.
+    const std::string typed = "xyzw";
     ScreenRenderer r(plain());
     r.setTerminalSize(40, 2);
     std::string out;
-    for (int key = 0; key < 3; ++key) {
-        Frame f(40, {menu[key], line[key]});
+    for (size_t key = 0; key <= typed.size(); ++key) {
+        std::string line = "Welcome " + typed.substr(0, key) + "to the full-screen editor.";
+        line.resize(39, ' ');
+        Frame f(40, {"  File  Edit  Tools           " + std::to_string(key), line + "|"});
         f.colour(0, 30, 1, 0x30);
         f.colour(1, 39, 1, 0x70);
-        f.cursorAt(1, 8 + key);
+        f.cursorAt(1, 8 + int(key));
         out.clear();
         r.render(f.get(), out);
     }
-    EXPECT_EQ(printable(out), printable("\x1b[@y\x1b" "7\x1b[29C\x1b[30;47m|\x1b[1;31H\x1b[46m9\x1b" "8"));
+    EXPECT_EQ(printable(out), printable("\x1b[26C\x1b[P\x1b[26D\x1b[@w\x1b" "7\x1b[1;31H\x1b[30;46m4\x1b" "8"));
 }
 
 TEST(ScreenEncoding, BlanksErasedWhereTheTerminalErasesInTheBackground) {

@@ -16,6 +16,9 @@ constexpr int kMaxCellShift = 8;
 // one ICH or DCH (3 or 4).
 constexpr int kRowShiftCost = 20;
 constexpr int kCellShiftCost = 4;
+// What cells written apart from the others cost beyond themselves: a
+// move there (about 6 bytes), as many again when in colours of their own.
+constexpr int kFarCellsCost = 6;
 
 int rowDiff(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& target, int cols, int targetRow,
             int shownRow) {
@@ -92,43 +95,73 @@ void applyRowShift(std::vector<uint32_t>& shown, int cols, const RowShift& shift
     }
 }
 
-std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* target, int cols) {
+namespace {
+
+// The cells written after [col, end) of a row moved by k (> 0 right, < 0
+// left) with the rest of the row kept: the opened ones, and those that
+// still differ.
+int cellsAfterShift(const uint32_t* shown, const uint32_t* target, int col, int end, int k) {
+    int n = k > 0 ? k : -k;
+    if (k > 0) {
+        for (int c = col + k; c < end; ++c) n += target[c] != shown[c - k];
+    } else {
+        for (int c = col; c < end + k; ++c) n += target[c] != shown[c - k];
+    }
+    return n;
+}
+
+}  // namespace
+
+bool sameColoursByDefault(uint32_t a, uint32_t b) { return (a & ~0xFFu) == (b & ~0xFFu); }
+
+std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* target, int cols,
+                                       SameColours sameColours) {
     int col = 0;
     while (col < cols && shown[col] == target[col]) ++col;
     if (col >= cols) return std::nullopt;
     int unshifted = 0;
     for (int c = col; c < cols; ++c) unshifted += shown[c] != target[c];
+    // The row's end that stays as it is (a scroll bar at the right edge):
+    // a shift to the row's end moves it too, and its cells are written
+    // again apart from the rest, with a move and likely colours of their
+    // own; a second ICH or DCH can keep it in place instead.
+    int keep = cols;
+    while (keep > col && shown[keep - 1] == target[keep - 1]) --keep;
     std::optional<CellShift> best;
     int bestCost = unshifted - kCellShiftCost;
-    for (int k = 1; k <= kMaxCellShift && col + k < cols && k < bestCost; ++k) {
-        // Inserted: the k opened cells are written, the rest compared with
-        // the cells k to their left (the count given up once it is no
-        // better than the best so far).
-        int inserted = k;
-        for (int c = col + k; c < cols && inserted < bestCost; ++c) inserted += target[c] != shown[c - k];
-        if (inserted < bestCost) {
-            bestCost = inserted;
-            best = CellShift{col, k};
+    auto consider = [&](int k, int end, int extra) {
+        const int cost = cellsAfterShift(shown, target, col, end, k) + extra;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = CellShift{col, k, end};
         }
-        // Deleted: the k cells pulled in at the end are written.
-        int deleted = k;
-        for (int c = col; c < cols - k && deleted < bestCost; ++c) deleted += target[c] != shown[c + k];
-        if (deleted < bestCost) {
-            bestCost = deleted;
-            best = CellShift{col, -k};
+    };
+    for (int k = 1; k <= kMaxCellShift && col + k < cols; ++k) {
+        for (const int dir : {1, -1}) {
+            // To the row's end: what it moves of the kept end is written,
+            // apart, and in colours of its own when they differ from the
+            // row's at the shift.
+            int far = 0;
+            for (int c = keep; c < cols; ++c) {
+                if (dir > 0 ? target[c] == shown[c - k] : c + k < cols && target[c] == shown[c + k]) continue;
+                far = std::max(far, sameColours(target[c], target[col]) ? kFarCellsCost : 2 * kFarCellsCost);
+            }
+            consider(dir * k, cols, far);
+            // Up to the kept end, with the second shift that holds it.
+            if (keep < cols && keep > col + k) consider(dir * k, keep, kCellShiftCost + kFarCellsCost);
         }
     }
     return best;
 }
 
-void applyCellShift(uint32_t* row, int cols, const CellShift& shift, uint32_t unknown) {
+void applyCellShift(uint32_t* row, const CellShift& shift, uint32_t unknown) {
+    const int k = shift.cells > 0 ? shift.cells : -shift.cells;
     if (shift.cells > 0) {
-        std::copy_backward(row + shift.col, row + cols - shift.cells, row + cols);
-        std::fill(row + shift.col, row + shift.col + shift.cells, unknown);
+        std::copy_backward(row + shift.col, row + shift.end - k, row + shift.end);
+        std::fill(row + shift.col, row + shift.col + k, unknown);
     } else {
-        const int k = -shift.cells;
-        std::copy(row + shift.col + k, row + cols, row + shift.col);
-        std::fill(row + cols - k, row + cols, unknown);
+        std::copy(row + shift.col + k, row + shift.end, row + shift.col);
+        std::fill(row + shift.end - k, row + shift.end, unknown);
     }
 }
 

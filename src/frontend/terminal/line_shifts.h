@@ -26,10 +26,14 @@ struct RowShift {
     bool operator==(const RowShift&) const = default;
 };
 
-// The cells of a row from `col` on moved by `cells`: right (> 0, as when
-// characters are inserted at col) or left (< 0, deleted at col).
+// The cells of a row from `col` up to `end` (exclusive) moved by `cells`:
+// right (> 0, as when characters are inserted at col) or left (< 0,
+// deleted at col).  The cells from `end` on stay: the terminal moves the
+// rest of its row with ICH or DCH, so an `end` short of the row's needs a
+// second one (DCH at end - cells before an insert, ICH there after a
+// delete).
 struct CellShift {
-    int col = 0, cells = 0;
+    int col = 0, cells = 0, end = 0;
     bool operator==(const CellShift&) const = default;
 };
 
@@ -40,10 +44,16 @@ std::optional<RowShift> findRowShift(const std::vector<uint32_t>& shown, const s
 // What the terminal then shows: the band moved, the opened rows `unknown`.
 void applyRowShift(std::vector<uint32_t>& shown, int cols, const RowShift& shift, uint32_t unknown);
 
+// Whether two cells' looks are drawn in the same colours (one SGR
+// serves both); by default, looks equal but for their low byte.
+using SameColours = bool (*)(uint32_t, uint32_t);
+bool sameColoursByDefault(uint32_t a, uint32_t b);
+
 // The cell shift that saves the most cells in turning the row `shown`
 // into `target` (both `cols` long), if any saves enough.
-std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* target, int cols);
+std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* target, int cols,
+                                       SameColours sameColours = sameColoursByDefault);
 // What the terminal then shows in the row.
-void applyCellShift(uint32_t* row, int cols, const CellShift& shift, uint32_t unknown);
+void applyCellShift(uint32_t* row, const CellShift& shift, uint32_t unknown);
 
 }  // namespace terminal

@@ -48,6 +48,11 @@ constexpr uint32_t normalised(uint32_t l) {
     if ((ch != 0x00 && ch != 0x20 && ch != 0xFF) || lookUnderline(l)) return l;
     return 0x20 | (lookBg(l) << 12) | kBlank;
 }
+// Two looks are drawn in one run's colours.
+bool drawnAlike(uint32_t a, uint32_t b) {
+    if (isBlankLook(a) || isBlankLook(b)) return lookBg(a) == lookBg(b);
+    return (a & kColourMask) == (b & kColourMask);
+}
 // The colours `colours` (a look's, or a run's) are shown by the colours
 // in force `inForce` without an SGR.
 constexpr bool shownBy(uint32_t colours, uint32_t inForce) {
@@ -214,7 +219,7 @@ void ScreenRenderer::moveShifted(std::string& body) {
     if (const auto shift = findRowShift(shown_, target_, cols, view_.rows)) shiftRows(*shift, body);
     for (int row = 0; row < view_.rows; ++row) {
         const size_t start = size_t(row) * size_t(cols);
-        if (const auto shift = findCellShift(shown_.data() + start, target_.data() + start, cols))
+        if (const auto shift = findCellShift(shown_.data() + start, target_.data() + start, cols, drawnAlike))
             shiftCells(row, *shift, body);
     }
 }
@@ -316,12 +321,26 @@ void ScreenRenderer::shiftRows(const RowShift& shift, std::string& body) {
 
 void ScreenRenderer::shiftCells(int row, const CellShift& shift, std::string& body) {
     const int k = shift.cells > 0 ? shift.cells : -shift.cells;
-    moveTo(row, shift.col, body);
-    body += "\x1b[";
-    if (k > 1) appendNumber(body, unsigned(k));
-    body += shift.cells > 0 ? '@' : 'P';
-    applyCellShift(shown_.data() + size_t(row) * size_t(view_.cols), view_.cols, shift, kUnknown);
+    const bool keepsEnd = shift.end < view_.cols;
+    auto send = [&](int col, char final) {
+        moveTo(row, col, body);
+        body += "\x1b[";
+        if (k > 1) appendNumber(body, unsigned(k));
+        body += final;
+    };
+    // Inserting pushes the row's end right and deleting pulls it left: the
+    // cells that stay are held by deleting before the insert, or inserting
+    // after the delete, just short of them.
+    if (shift.cells > 0) {
+        if (keepsEnd) send(shift.end - k, 'P');
+        send(shift.col, '@');
+    } else {
+        send(shift.col, 'P');
+        if (keepsEnd) send(shift.end - k, '@');
+    }
+    applyCellShift(shown_.data() + size_t(row) * size_t(view_.cols), shift, kUnknown);
 }
+
 
 void ScreenRenderer::collectRuns() {
     const int cols = view_.cols;
@@ -356,13 +375,9 @@ void ScreenRenderer::collectRuns() {
 }
 
 bool ScreenRenderer::joinColours(uint32_t& colours, uint32_t l) {
-    const uint32_t other = l & kColourMask;
-    if (isBlankLook(colours) || isBlankLook(other)) {
-        if (lookBg(colours) != lookBg(other)) return false;
-        if (isBlankLook(colours)) colours = other;   // the first colours not a blank's
-        return true;
-    }
-    return colours == other;
+    if (!drawnAlike(colours, l)) return false;
+    if (isBlankLook(colours)) colours = l & kColourMask;   // the first colours not a blank's
+    return true;
 }
 
 bool ScreenRenderer::gapIsCheap(int row, int from, int to, uint32_t& colours) const {
