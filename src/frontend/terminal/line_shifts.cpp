@@ -143,7 +143,10 @@ std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* ta
             // row's at the shift.
             int far = 0;
             for (int c = keep; c < cols; ++c) {
-                if (dir > 0 ? target[c] == shown[c - k] : c + k < cols && target[c] == shown[c + k]) continue;
+                // Unchanged by the shift: moved onto an equal cell (not one
+                // the shift opens at col or pulls in at the end).
+                if (dir > 0 ? c >= col + k && target[c] == shown[c - k] : c + k < cols && target[c] == shown[c + k])
+                    continue;
                 far = std::max(far, sameColours(target[c], target[col]) ? kFarCellsCost : 2 * kFarCellsCost);
             }
             consider(dir * k, cols, far);
