@@ -7,6 +7,7 @@
 #include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
+#include "editor/search_parts.h"
 #include "editor/session.h"
 #include "editor/snapshot.h"
 #include "editor/text_line.h"
@@ -49,6 +50,9 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
     code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
     code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
+    code.procedure("QVESEARCH", {bind::arrayOf(Kind::String)}, [ed](bind::Activation& a) { ed->qvesearch(a); });
+    code.procedure("QVES3", {}, [ed](bind::Activation& a) { ed->qves3(a); }).locals<SearchDialogVars>();
+    code.procedure("QVES2", {}, [ed](bind::Activation& a) { ed->qves2(a); }).locals<ReplaceQuestionVars>();
     return ed;
 }
 

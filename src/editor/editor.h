@@ -86,6 +86,10 @@ public:
     void qvegetfile();
     // The clip-control dialog of the clipboard link (clip_control.cpp).
     void qveclipctrl(bind::Activation& a);
+    // Search and replace (search_command.cpp, search_dialogs.cpp).
+    void qvesearch(bind::Activation& a);
+    void qves3(bind::Activation& a);
+    void qves2(bind::Activation& a);
 
     // The status window of the long commands, shared with the spell check.
     StatusWindow& status();
@@ -193,6 +197,14 @@ private:
     void writeLines(LineStore& lines);
     void pullDown(int menu);
 
+    // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
+    struct SearchCalls;
+    SearchCalls& searchCalls();
+    void declareSearchScreens();
+    void toggleIndicators(bind::StrRef hotList, const rt::Rect& at);
+    void showHit(MemoLines& lines);
+    void replaceHit(MemoLines& lines);
+
     rt::Runtime& rt() { return host_.runtime(); }
     Globals& g();
     EditorState& st() const;
@@ -212,6 +224,8 @@ private:
     rt::ScreenRef clipControl_;
     std::shared_ptr<LinkCalls> linkCalls_;   // WINCLIP, resolved on first use
     bool clipControlDeclared_ = false;
+    std::unique_ptr<SearchCalls> searchCalls_;
+    rt::ScreenRef searchDialog_, replaceQuestion_;
 };
 
 }  // namespace editor

@@ -28,8 +28,8 @@ bind::Table table() {
         procedures("EDITOR.PRC",
                    {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS",
                     "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
-                    "QVEGETFILE"}),
-        procedures("LATER.PRC", {"QVESEARCH", "QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
+                    "QVEGETFILE", "QVESEARCH", "QVES3", "QVES2"}),
+        procedures("LATER.PRC", {"QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
         bind::TableModule{"QVSHIFT.BIN",
                           true,
                           {{"QVSHIFT", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String, SlotType::Long}}}},
@@ -38,6 +38,7 @@ bind::Table table() {
                           {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
                            {"PANMENU", RoutineKind::ExtensionProcedure, {SlotType::Short}},
                            {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
+                           {"BULLET", RoutineKind::ExtensionProcedure, {SlotType::Short, SlotType::Short}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
     };
 }
@@ -190,6 +191,7 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         // PANMENU: records the key that asked for the neighbouring menu.
         .procedure("PANMENU", [&d](bind::ExtensionCall& c) { d.seen.panned.push_back(int(c.shortInt(1))); })
         .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
+        .procedure("BULLET", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {
                        const EditorState& s = g().EDITOR.STATE;
