@@ -99,13 +99,13 @@ namespace {
 
 // The cells written after [col, end) of a row moved by k (> 0 right, < 0
 // left) with the rest of the row kept: the opened ones, and those that
-// still differ.
-int cellsAfterShift(const uint32_t* shown, const uint32_t* target, int col, int end, int k) {
+// still differ; the count stops at `limit`, where it can no longer win.
+int cellsAfterShift(const uint32_t* shown, const uint32_t* target, int col, int end, int k, int limit) {
     int n = k > 0 ? k : -k;
     if (k > 0) {
-        for (int c = col + k; c < end; ++c) n += target[c] != shown[c - k];
+        for (int c = col + k; c < end && n < limit; ++c) n += target[c] != shown[c - k];
     } else {
-        for (int c = col; c < end + k; ++c) n += target[c] != shown[c - k];
+        for (int c = col; c < end + k && n < limit; ++c) n += target[c] != shown[c - k];
     }
     return n;
 }
@@ -129,29 +129,33 @@ std::optional<CellShift> findCellShift(const uint32_t* shown, const uint32_t* ta
     while (keep > col && shown[keep - 1] == target[keep - 1]) --keep;
     std::optional<CellShift> best;
     int bestCost = unshifted - kCellShiftCost;
-    auto consider = [&](int k, int end, int extra) {
-        const int cost = cellsAfterShift(shown, target, col, end, k) + extra;
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = CellShift{col, k, end};
-        }
+    auto take = [&](int k, int end, int cost) {
+        if (cost >= bestCost) return;
+        bestCost = cost;
+        best = CellShift{col, k, end};
     };
-    for (int k = 1; k <= kMaxCellShift && col + k < cols; ++k) {
+    for (int k = 1; k <= kMaxCellShift && col + k < cols && k < bestCost; ++k) {
         for (const int dir : {1, -1}) {
             // To the row's end: what it moves of the kept end is written,
             // apart, and in colours of its own when they differ from the
             // row's at the shift.
-            int far = 0;
-            for (int c = keep; c < cols; ++c) {
-                // Unchanged by the shift: moved onto an equal cell (not one
-                // the shift opens at col or pulls in at the end).
-                if (dir > 0 ? c >= col + k && target[c] == shown[c - k] : c + k < cols && target[c] == shown[c + k])
-                    continue;
-                far = std::max(far, sameColours(target[c], target[col]) ? kFarCellsCost : 2 * kFarCellsCost);
+            const int cells = cellsAfterShift(shown, target, col, cols, dir * k, bestCost);
+            if (cells < bestCost) {
+                int far = 0;
+                for (int c = keep; c < cols; ++c) {
+                    // Unchanged by the shift: moved onto an equal cell (not
+                    // one the shift opens at col or pulls in at the end).
+                    if (dir > 0 ? c >= col + k && target[c] == shown[c - k]
+                                : c + k < cols && target[c] == shown[c + k])
+                        continue;
+                    far = std::max(far, sameColours(target[c], target[col]) ? kFarCellsCost : 2 * kFarCellsCost);
+                }
+                take(dir * k, cols, cells + far);
             }
-            consider(dir * k, cols, far);
             // Up to the kept end, with the second shift that holds it.
-            if (keep < cols && keep > col + k) consider(dir * k, keep, kCellShiftCost + kFarCellsCost);
+            constexpr int kHoldCost = kCellShiftCost + kFarCellsCost;
+            if (keep < cols && keep > col + k)
+                take(dir * k, keep, cellsAfterShift(shown, target, col, keep, dir * k, bestCost - kHoldCost) + kHoldCost);
         }
     }
     return best;
