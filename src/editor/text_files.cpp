@@ -132,44 +132,61 @@ void Editor::qveread(bind::Activation& a) {
     }
     const bool eachLine = !e.READEACHLINE.clipped().empty();
     const std::string mark(1, this->mark());
-    std::string piece, error;
-    bool full = false;
+    // A paragraph line keeps its last column for the mark.
+    FileLineLayout layout(eachLine ? width - 1 : width, s.RIGHTMARGIN);
+    // The record just read ends in the middle of its file line: the line
+    // goes on in the next record (a record ends its line at a line end or
+    // at the end of the file).
+    auto goesOn = [&file] { return !file.readStats().lastLineEnded && !file.eof(); };
+    std::string error;
+    bool full = false, reading = true;
     uint32_t splitLines = 0, markChars = 0, notRead = 0;
     status().open("Reading");
     for (;;) {
-        if (e.CARRY == 0) {
+        if (reading && layout.wantsRecord()) {
             const int r = file.next(e.TEXTRECORD.ref());
-            if (r == bind::err::EndOfFile) break;
-            if (r != 0) {
+            if (r == 0) {
+                const std::string record = e.TEXTRECORD.str();
+                markChars += markCharsIn(record);
+                layout.take(record, goesOn());
+                continue;
+            }
+            if (r != bind::err::EndOfFile) {
                 // The rest of the file is not in the text: Done must ask.
                 error = "DOS ERROR READING FILE: " + rt().errorText();
                 ++notRead;
-                break;
             }
-            piece = e.TEXTRECORD.clipped();
-            markChars += markCharsIn(piece);
+            reading = false;
+            layout.finish();
         }
+        if (!layout.inHand()) break;
         // One line always stays spare.
         if (count >= capacity - 1) {
             full = true;
-            while (file.next(e.TEXTRECORD.ref()) == 0) ++notRead;
+            // The line in hand and every file line after it.
             ++notRead;
+            bool inLine = reading && goesOn();
+            while (reading && file.next(e.TEXTRECORD.ref()) == 0) {
+                if (!inLine) ++notRead;
+                inLine = goesOn();
+            }
             break;
         }
         if (!replace && line < count) lines.moveLines(line + 2, line + 1, count - line);
         ++count;
         ++line;
-        // A paragraph line keeps its last column for the mark.
-        const FilePiece p = splitFileLine(piece, eachLine ? width - 1 : width, s.RIGHTMARGIN);
+        const FilePiece p = layout.next();
         if (p.carried && e.CARRY == 0) ++splitLines;
         e.CARRY = p.carried ? 1 : 0;
-        piece = p.rest;
         lines.setLine(line, eachLine && !p.carried ? p.text + mark : p.text);
         status().step();
     }
-    const FileLosses losses = lossesOf(file.readStats(), splitLines, markChars, notRead);
+    // Blanks inside a line longer than the record were counted as blanks at
+    // the end of a record, yet the text keeps them.
+    rt::TextFile::ReadStats stats = file.readStats();
+    stats.trailingBlanks -= uint32_t(std::min<uint64_t>(stats.trailingBlanks, layout.innerBlanks()));
+    const FileLosses losses = lossesOf(stats, splitLines, markChars, notRead);
     if (replace) {
-        const rt::TextFile::ReadStats& stats = file.readStats();
         s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
         s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
         s.FILEBOM = stats.byteOrderMark ? 1 : 0;

@@ -1,7 +1,7 @@
 // Text files and menus end to end: Write through the file-name dialog and
 // the overwrite question, Open and Get File with CR LF and LF lines, long
-// lines and "Make each line a paragraph", the errors a user sees, and the
-// File menu typing its items' keys.
+// lines (also longer than a record) and "Make each line a paragraph", the
+// errors a user sees, and the File menu typing its items' keys.
 #include <fstream>
 #include <sstream>
 
@@ -99,6 +99,64 @@ key Enter
 )");
     EXPECT_EQ(firstLines(5), (std::vector<std::string>{"first" + kMark, "second" + kMark, "this line is much",
                                                         "longer than twenty" + kMark, "last" + kMark}));
+}
+
+// `count` words of `length` letters, each its own letter (a word cut apart
+// shows), one blank between them; `perLine` of them to a memo line.
+struct Words {
+    std::string line;
+    std::vector<std::string> memoLines;
+    Words(int count, int length, int perLine) {
+        for (int k = 0; k < count; ++k) {
+            const std::string word(size_t(length), char('a' + k % 26));
+            line += (k ? " " : "") + word;
+            if (k % perLine == 0) memoLines.emplace_back();
+            memoLines.back() += (k % perLine ? " " : "") + word;
+        }
+    }
+};
+
+TEST_F(TextFiles, FileLinesLongerThanTheRecordSplitAtWordsAndOnlyTheirLastPieceIsMarked) {
+    // 179 characters each, so the reader gives each in two records: the
+    // first line's record ends inside a word, the second's at a blank.
+    const Words across(30, 5, 3), atBlank(36, 4, 4);
+    ASSERT_EQ(across.line.substr(156, 5), "aaaaa");
+    ASSERT_EQ(atBlank.line[159], ' ');
+    put("LONG.TXT", across.line + "\r\n" + atBlank.line + "\r\nend\r\n");
+    std::vector<std::string> want = across.memoLines;
+    want.insert(want.end(), atBlank.memoLines.begin(), atBlank.memoLines.end());
+    want.push_back("end");
+    // Two lines split, and no blank lost: the one at the record's end is
+    // inside its line.
+    passes({"replaced" + kMark}, R"(
+key Ctrl-O
+type "LONG.TXT"
+key Enter Enter Right Enter
+expect 10 20 "This file cannot be kept exactly:"
+expect 11 20 "2 lines over 20 columns split"
+expect 12 20 "Done asks before it writes the file."
+key Enter
+key Ctrl-Esc
+key Enter
+)");
+    ASSERT_EQ(want.size(), 20u);
+    EXPECT_EQ(firstLines(20), want);
+    EXPECT_EQ(seen.lineCount, 20);
+    // Each line a paragraph: three paragraphs, whatever the records.
+    want[9] += kMark;
+    want[18] += kMark;
+    want[19] += kMark;
+    passes({"replaced" + kMark}, R"(
+key Ctrl-O
+type "LONG.TXT"
+key Enter Space
+key Enter Right Enter
+expect 11 20 "2 lines over 19 columns split"
+key Enter
+key Ctrl-Esc
+key Enter
+)");
+    EXPECT_EQ(firstLines(20), want);
 }
 
 TEST_F(TextFiles, GetFileInsertsAfterTheCursorsLine) {
