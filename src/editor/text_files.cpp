@@ -121,6 +121,20 @@ void Editor::qveread(bind::Activation& a) {
         return;
     }
 
+    // The re-flow that typing left pending is the re-flow of the paragraph
+    // at the cursor.  Open replaces that text, so none is left to do (nor
+    // a delete in its indentation to allow for).  Get File keeps it and
+    // puts the file after the cursor's line: the paragraph is re-flowed
+    // first, as leaving its line would, so it takes in none of the file's
+    // lines.
+    if (replace || !session_) {
+        s.PARADIRTY = 0;
+        s.DELINDENT = 0;
+    } else if (s.PARADIRTY != 0) {
+        reflow();
+        s.CURLINE = s.TOPOFFSET + s.CURROW;
+    }
+
     const int capacity = lines.capacity(), width = lines.width();
     const int cursorLine = s.CURLINE;
     int count = s.LINECOUNT, line = s.CURLINE;

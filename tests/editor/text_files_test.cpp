@@ -1,7 +1,8 @@
 // Text files and menus end to end: Write through the file-name dialog and
 // the overwrite question, Open and Get File with CR LF and LF lines, long
 // lines (also longer than a record) and "Make each line a paragraph", the
-// errors a user sees, and the File menu typing its items' keys.
+// re-flow typing left pending, the errors a user sees, and the File menu
+// typing its items' keys.
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +158,55 @@ key Ctrl-Esc
 key Enter
 )");
     EXPECT_EQ(firstLines(20), want);
+}
+
+TEST_F(TextFiles, ReadingAFileDoesNotCarryTheRe_FlowTypingLeftPendingOntoTheFilesLines) {
+    put("IN.TXT", "first\r\nsecond\r\nthird\r\n");
+    // Open replaces the paragraph typed in: the first Down after it moves
+    // over the file's lines as they were read.
+    passes({"one two", "three" + kMark}, R"(
+type "x"
+key Ctrl-O
+type "IN.TXT"
+key Enter Enter Right Enter
+key Down
+expect 2 1 "first "
+expect 3 1 "second "
+key Ctrl-Esc
+key Enter
+)");
+    EXPECT_EQ(firstLines(4), (std::vector<std::string>{"first", "second", "third", ""}));
+    // Get File keeps it: it is re-flowed before the file goes in after the
+    // cursor's line (the line it gave up keeps the mark, as a re-flow
+    // leaves it), and takes in none of the file's lines.
+    put("INS.TXT", "alpha\r\nbeta\r\n");
+    passes({"one two", "three" + kMark}, R"(
+type "x"
+key Ctrl-G
+type "INS.TXT"
+key Enter Enter Right Enter
+expect 2 1 "xone two three"
+expect 3 1 "alpha "
+key Down
+expect 3 1 "alpha "
+expect 4 1 "beta "
+key Ctrl-Esc
+key Enter
+)");
+    EXPECT_EQ(firstLines(4), (std::vector<std::string>{"xone two three" + kMark, "alpha", "beta", kMark}));
+    // Nothing read: the re-flow is still to come.
+    passes({"one two", "three" + kMark}, R"(
+type "x"
+key Ctrl-O
+type "NOFILE.TXT"
+key Enter Enter Right Enter
+expect 10 20 "DOS ERROR READING FILE: "
+key Enter
+key Down
+expect 2 1 "xone two three"
+key Ctrl-Esc
+key Enter
+)");
 }
 
 TEST_F(TextFiles, GetFileInsertsAfterTheCursorsLine) {
