@@ -16,11 +16,12 @@ struct FilePiece {
     bool carried = false;  // true when `rest` is still to be placed
 };
 
-// Splits `line` (clipped) when it is longer than `limit` columns: at the
-// last blank from column `rightMargin` back to the first one that follows
-// a word, or, with no such blank (a word longer than the width, or only
-// the indentation's blanks), at the limit itself, so every split makes
-// progress.  The blank the line is split at belongs to neither piece.
+// Splits `line` (clipped) when it is longer than `limit` columns: at its
+// last blank at or before column `rightMargin` (at most limit + 1) that
+// follows a word, a blank of the indentation not counting; with no such
+// blank (a word longer than the width) at the limit itself, so every
+// split makes progress.  The blank the line is split at, also one right
+// after a word cut at the limit, belongs to neither piece.
 FilePiece splitFileLine(std::string_view line, int limit, int rightMargin);
 
 // Lays one file line after the other out on memo lines as the file's
