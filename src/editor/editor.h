@@ -33,14 +33,17 @@
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name; and the clipboard link's group,
+// and the application's help file name; the clipboard link's group,
 // whose address the Windows paste moves (without it the link is not
-// there).
+// there); and the program's word that tells its idle procedure a screen
+// waits for its keys (the idle procedure then puts the mouse library's
+// hooks back in and shows the pointer; without it nothing is told).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
     std::optional<winclip::LinkGlobals> link{};
+    std::optional<bind::Short> inAccept{};
 };
 using GlobalsSource = std::function<Globals()>;
 

@@ -27,12 +27,40 @@ constexpr size_t kHitBytes = 31;
 constexpr std::string_view kKeypad = "0.123456789";
 constexpr int kKeypadKeys[] = {0, 0, key::End, key::Down, key::PgDn, key::Left, 0, key::Right, key::Home, key::Up, key::PgUp};
 
+// Sets the program's "a screen waits for its keys" word while the editor
+// waits for the pass's key, as a form's field loop does, and gives the
+// word its value back however the wait ends.  Meanwhile the idle
+// procedure shows the pointer and puts back the mouse library's hooks,
+// which every file closed through DOS takes out (a text file read or
+// written, the spell checker's dictionary): without that the mouse, the
+// Alt letters and the named keys would stay dead in the editor after such
+// a command.
+class WaitingForKey {
+public:
+    explicit WaitingForKey(std::optional<bind::Short> flag) : flag_(flag), before_(flag ? int16_t(*flag) : 0) {
+        if (flag_) *flag_ = 1;
+    }
+    ~WaitingForKey() {
+        if (flag_) *flag_ = before_;
+    }
+    WaitingForKey(const WaitingForKey&) = delete;
+    WaitingForKey& operator=(const WaitingForKey&) = delete;
+
+private:
+    std::optional<bind::Short> flag_;
+    int16_t before_;
+};
+
 }  // namespace
 
 void Editor::mainLoop() {
     for (;;) {
         prepareWait();
-        int k = rt().keys().waitKey();
+        int k = 0;
+        {
+            const WaitingForKey waiting(g().inAccept);
+            k = rt().keys().waitKey();
+        }
         g().mouse.KEY = int16_t(k);
         if (thumbMoved()) continue;
         EditorState& s = st();
