@@ -97,9 +97,9 @@ public:
     void qvemargins();
     void qvebmargins();
     // Menus, questions and the way out (menus.cpp, quit_exit.cpp).
-    void qvefile();
-    void qveedit();
-    void qvetools();
+    void qvefile(bind::Activation& a);
+    void qveedit(bind::Activation& a);
+    void qvetools(bind::Activation& a);
     void qvequit(bind::Activation& a);
     void qvwarn(bind::Activation& a);
     void qveexit(bind::Activation& a);
@@ -227,7 +227,7 @@ private:
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
     int trailingEmptyLines(LineStore& lines, int count);
-    void pullDown(int menu);
+    void pullDown(int menu, bind::Activation& a);
 
     // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
     struct SearchCalls;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/menu_zones.h"
 #include "editor/session.h"
 #include "runtime/key_codes.h"
 
@@ -27,6 +28,11 @@ struct Menu {
 };
 
 constexpr uint8_t kMenuAttr = 0x70;
+// The menu window's one field, its items' list.
+constexpr int kMenuField = 1;
+// The part of the mouse control group each pass starts without: the last
+// key and the zone hit.
+constexpr size_t kHitBytes = 31;
 
 // The one table of the three menus, in bar order.
 const std::array<Menu, 3>& menus() {
@@ -64,6 +70,16 @@ std::string itemLine(const MenuEntry& e, int width) {
     return (line + hint).substr(0, room);
 }
 
+// The menu's mouse zones, relative to its window: each item's line is a
+// zone of the menu field whose class is the item's number, so a click on
+// it tells which item it was.
+std::string menuZones(const Menu& menu) {
+    std::string list;
+    for (size_t i = 0; i < menu.entries.size() && i < size_t(kMostMenuItems); ++i)
+        list += {char(i + 2), char(2), char(kMenuField), char(i + 1), char(1), char(menu.width - 2)};
+    return list;
+}
+
 }  // namespace
 
 void Editor::declareMenus() {
@@ -84,11 +100,14 @@ void Editor::declareMenus() {
     }
 }
 
-void Editor::qvefile() { pullDown(0); }
-void Editor::qveedit() { pullDown(1); }
-void Editor::qvetools() { pullDown(2); }
+void Editor::qvefile(bind::Activation& a) { pullDown(0, a); }
+void Editor::qveedit(bind::Activation& a) { pullDown(1, a); }
+void Editor::qvetools(bind::Activation& a) { pullDown(2, a); }
 
-void Editor::pullDown(int m) {
+// While the menu is up its items are the mouse library's zones: a click on
+// one chooses it; a click anywhere else makes the library close the menu
+// (with Esc) and hand the click on to the screen below.
+void Editor::pullDown(int m, bind::Activation& a) {
     calls();
     mouse::MouseGroup& mg = g().mouse;
     mg.HOTNAME = "";
@@ -101,6 +120,9 @@ void Editor::pullDown(int m) {
     stack.open(menus_[m].id());
     stack.display();
     mg.POPUPMODE = 1;
+    MenuVars own = a.locals<MenuVars>();
+    own.HOTLIST = menuZones(menu);
+    const rt::Rect at = stack.screenRect(menus_[m].id()).value_or(rt::Rect{2, menu.barCol, menu.height, menu.width});
     // These keys end the menu's accept; the caller's alert keys come back.
     const std::vector<rt::KeyRange> callers = loop.alerts();
     loop.clearAlerts();
@@ -109,12 +131,19 @@ void Editor::pullDown(int m) {
     loop.alert(dragKey);
     loop.alert(rt::key::Esc);
     loop.alert(rt::key::Left, rt::key::Right);
+    loop.alert(rt::key::FieldClick);
     int chosen = 0;
     for (;;) {
-        rt().memory().fill(mg.address(), 0, 31);
-        loop.select(1);
+        rt().memory().fill(mg.address(), 0, kHitBytes);
+        calls().setClmGroup(own.HOTLIST, at.row, at.col);
+        loop.select(kMenuField);
         const rt::AcceptResult r = loop.accept();
         if (r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc) break;
+        if (r.key == rt::key::FieldClick) {
+            if (mg.HOTKIND != kMenuField) continue;   // a click on the frame
+            chosen = mg.HOTCLASS;
+            break;
+        }
         if (r.key == rt::key::Left || r.key == rt::key::Right) {
             // The mouse library opens the bar's neighbouring menu.
             stack.close(menus_[m].id());
