@@ -1,9 +1,9 @@
 // The demo's full-screen editor keeps the mouse and the mouse library's
 // keys after a command that closes a file through DOS (every such close
-// takes the library's hooks out until the next MOUSESHOW): a click still
-// places the cursor, Alt-F still opens the File menu, and Shift with
-// Ctrl-C still arrives as the named key CTRL_C, which takes the desktop
-// clipboard's way.
+// takes the library's hooks out until the next MOUSESHOW): the pointer
+// still shows, a click still places the cursor, Alt-F still opens the
+// File menu, and Shift with Ctrl-C still arrives as the named key CTRL_C,
+// which takes the desktop clipboard's way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,7 +29,11 @@ TEST(EditorMouse, ClicksAltLettersAndNamedKeysWorkAfterACommandThatClosesAFile) 
     };
     const std::string intoEditor =
         "expect 20 9 \"Full Screen Editor Mode\"\nkey Down Down Enter\nexpect 1 3 \"File  Edit  Tools\"\n";
+    // The pointer shows (the cell under it in the pointer's colours), a
+    // click places the cursor, Alt-F opens the menu, Shift-Ctrl-C copies
+    // to the desktop clipboard.
     const std::string stillWorks =
+        "mouse 6 10\nwait 0.2\nexpect-attr 6 10 1 60\n"
         "click 2 5\nexpect-cursor 2 5\n"
         "key Alt-F\nwait 0.5\nexpect 3 5 \"Done\"\nkey Esc\n"
         "key Home Shift-Down\nhold Shift\nkey Ctrl-C\nrelease Shift\n"
