@@ -66,6 +66,14 @@ struct BoxZones : bind::Group<BoxZones> {
                                    "\x03\x17\x02\x00\x01\x1E\x04\x03\x03\x00\x01\x04"};
 };
 
+// A pull-down menu's mouse zones, one per item (the most items a menu
+// has is seven): the menu procedures' own variable, filled from the
+// menu's table each time the menu opens (menus.cpp).
+struct MenuZones : bind::Group<MenuZones> {
+    using Group::Group;
+    bind::Str<42> ITEMHOT{this};
+};
+
 // Registers the editor's procedures.  `globals` is asked only once the
 // image is built.  The editor lives as long as its registered bodies;
 // parts that work on the editor's screen (the spell check) keep it.
@@ -94,9 +102,9 @@ public:
     void qvemargins();
     void qvebmargins();
     // Menus, questions and the way out (menus.cpp, quit_exit.cpp).
-    void qvefile();
-    void qveedit();
-    void qvetools();
+    void qvefile(bind::Activation& a);
+    void qveedit(bind::Activation& a);
+    void qvetools(bind::Activation& a);
     void qvequit(bind::Activation& a);
     void qvwarn(bind::Activation& a);
     void qveexit(bind::Activation& a);
@@ -224,7 +232,7 @@ private:
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
     int trailingEmptyLines(LineStore& lines, int count);
-    void pullDown(int menu);
+    void pullDown(int menu, bind::Activation& a);
 
     // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
     struct SearchCalls;
