@@ -90,6 +90,15 @@ bind::StrRef itemZones(vpc::Memory& memory, const Menu& menu, bind::StrRef own) 
     return bind::StrRef(memory, own.address(), uint16_t(std::min<size_t>(list.size(), own.length())));
 }
 
+// The item whose line holds the screen cell (row, column), 0 for none.
+int itemAt(const Menu& menu, const std::optional<rt::Rect>& window, int row, int col) {
+    if (!window) return 0;
+    const int item = row - window->row + 1 - kFirstItemRow + 1;
+    const int first = window->col + kItemCol - 1, last = first + menu.width - 3;
+    if (item < 1 || item > int(menu.entries.size()) || col < first || col > last) return 0;
+    return item;
+}
+
 // The hot letters' cells, (row, column) pairs relative to the window.
 std::string hotLetters(const Menu& menu) {
     std::string cells;
@@ -195,6 +204,7 @@ void Editor::pullDown(int m, bind::Activation& a) {
         const int result = acceptTest(bind::Arg::omitted(), bind::Arg::omitted(), bind::Arg::omitted(), 1);
         const int k = mg.KEY;
         if (result == 1 || k == rt::key::Esc) break;   // left: nothing is typed
+        if (result == 2) continue;
         if (k == rt::key::Left || k == rt::key::Right) {
             // The mouse library opens the bar's neighbouring menu.
             stack.close(window.id());
@@ -208,9 +218,11 @@ void Editor::pullDown(int m, bind::Activation& a) {
             continue;
         }
         if (k == rt::key::FieldClick) {
-            // A click on an item chooses it; a release beside the items
-            // (after the press that opened the menu) chooses nothing.
-            if (mg.HOTKIND == kItemsField) chosen = mg.HOTCLASS;
+            // A press on an item chooses it, and so does a release on one
+            // (the button pressed on the bar word and let go over the
+            // item).  The item is the one under the pointer: a click key
+            // without a click (a tap of Alt) chooses nothing.
+            chosen = itemAt(menu, stack.screenRect(window.id()), mg.MOUSEROW, mg.MOUSECOL);
             if (chosen != 0) break;
             continue;
         }

@@ -63,6 +63,11 @@ TEST(EditorMenus, AClickOnAnItemChoosesItAndClosesTheMenu) {
         {"Edit, Search and Replace", "click 1 9\n" + kEdit + "click 6 12\n" + kSearchDialog},
         {"Edit, Bullet Parameters", "click 1 9\nclick 8 30\n" + kBulletDialog},
         {"Tools, Set Margins", "click 1 15\n" + kTools + "click 6 18\n" + kMarginsDialog},
+        // Pressed on the bar word, let go over an item: that item.
+        {"File, drag to Write", "press left 1 3\nmouse 4 6\nmouse 7 6\nrelease left 7 6\nwait 0.2\n" + kWriteDialog},
+        {"Edit, drag to Search and Replace", "press left 1 10\nmouse 6 14\nrelease left 6 14\nwait 0.2\n" + kSearchDialog},
+        // Let go on the bar again: the menu stays open.
+        {"File, let go on the bar", "press left 1 3\nrelease left 1 4\nwait 0.2\n" + kFile},
         // The bar does not matter: the item clicked is the one chosen.
         {"Tools, bar moved, Set Margins clicked", "click 1 15\nkey Down\nclick 6 18\n" + kMarginsDialog},
         // A menu opens on the item chosen last.
@@ -106,6 +111,8 @@ TEST(EditorMenus, KeysAndHotLettersStillWork) {
                                 kBulletDialog},
         {"Tools, s s s wraps", "key Alt-T\nkey s s s\nexpect-attr 3 17 1 04\nkey s\nexpect-attr 4 17 1 04\n"
                                "key s s\nexpect-attr 3 17 1 04\nkey Esc\n" + kClosed},
+        // A tap of Alt chooses nothing (the menu has no buttons to walk).
+        {"File, a tap of Alt", "click 1 3\nhold Alt\nrelease Alt\nwait 0.2\n" + kFile + "expect-attr 3 5 1 04\n"},
         // A letter no item has beeps; the menu stays.
         {"File, z", "click 1 3\nkey z\nexpect-beep\n" + kFile + "key Esc\n" + kClosed},
     };
