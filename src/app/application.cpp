@@ -13,11 +13,11 @@
 #include "app/command_line.h"
 #include "app/edit_target.h"
 #include "app/keytest.h"
+#include "app/window_loader.h"
 #include "framework/example/example_list.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/script_file.h"
 #include "frontend/terminal/terminal_frontend.h"
-#include "frontend/window/window_frontend.h"
 #include "platform/core/fault.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -153,12 +153,12 @@ int runTerminal(const Options& o) {
 int runWindow(const Options& o) {
     window::WindowOptions wo;
     wo.mouse = o.settings.mouse;
-    auto opened = window::WindowFrontend::open(wo);
+    auto opened = openWindow(wo);
     if (const auto* why = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "%s\n", why->c_str());   // a whole sentence that names editdem
         return kStartFailed;
     }
-    auto fe = std::move(std::get<std::unique_ptr<window::WindowFrontend>>(opened));
+    auto fe = std::move(std::get<std::unique_ptr<vpc::Frontend>>(opened));
     try {
         vpc::Pc pc(*fe, o.settings);
         return runProgram(pc, o);

@@ -66,14 +66,6 @@ struct BoxZones : bind::Group<BoxZones> {
                                    "\x03\x17\x02\x00\x01\x1E\x04\x03\x03\x00\x01\x04"};
 };
 
-// A pull-down menu's mouse zones, one per item (the most items a menu
-// has is seven): the menu procedures' own variable, filled from the
-// menu's table each time the menu opens (menus.cpp).
-struct MenuZones : bind::Group<MenuZones> {
-    using Group::Group;
-    bind::Str<42> ITEMHOT{this};
-};
-
 // Registers the editor's procedures.  `globals` is asked only once the
 // image is built.  The editor lives as long as its registered bodies;
 // parts that work on the editor's screen (the spell check) keep it.

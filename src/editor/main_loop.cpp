@@ -142,16 +142,32 @@ bool Editor::selectionPrelude(int& k) {
 
 // The selection's end follows the cursor; every row between the end drawn
 // last and the new end is drawn again.
+//
+// A later point at column 1 of a line stands for the end of the line
+// before it (with its mark), since a marked part that ends at column 0
+// would take its whole line.  Marking downwards that point is the end;
+// marking upwards it is the start, which then moves to the end of the
+// line above once and for all (the same place in the text, so marking
+// back down from there marks what it would have marked).
 void Editor::extendSelection() {
     EditorState& s = st();
     Selection& b = s.BLOCK;
     b.END.LINE = s.CURLINE;
     b.END.COL = s.CURCOL - 1;
-    const bool reversed = b.START.LINE > b.END.LINE || (b.START.LINE == b.END.LINE && b.START.COL > b.END.COL);
-    b.BLOCKDIR = reversed ? -1 : 1;
-    if (b.END.COL == 0) {
-        b.END.LINE = std::max(1, b.END.LINE - b.BLOCKDIR);
-        b.END.COL = std::max(1, clippedLength(session_->lines.line(b.END.LINE)));
+    const auto endOfLineAbove = [&](int line) {
+        return std::max(1, clippedLength(session_->lines.line(std::max(1, line - 1))));
+    };
+    const auto reversed = [&b] {
+        return b.START.LINE > b.END.LINE || (b.START.LINE == b.END.LINE && b.START.COL > b.END.COL);
+    };
+    if (reversed() && b.START.COL == 0 && b.START.LINE > 1) {
+        b.START.COL = int16_t(endOfLineAbove(b.START.LINE));
+        b.START.LINE = b.START.LINE - 1;
+    }
+    b.BLOCKDIR = reversed() ? -1 : 1;
+    if (b.BLOCKDIR == 1 && b.END.COL == 0) {
+        b.END.COL = int16_t(endOfLineAbove(b.END.LINE));
+        b.END.LINE = std::max(1, b.END.LINE - 1);
     }
     const int from = std::min<int>(s.LASTENDLINE, b.END.LINE), to = std::max<int>(s.LASTENDLINE, b.END.LINE);
     for (int row = 1; row <= s.WINROWS; ++row) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/menu_zones.h"
 #include "editor/session.h"
 #include "binding/routine.h"
 #include "runtime/key_codes.h"
@@ -34,6 +35,9 @@ struct Menu {
 };
 
 constexpr uint8_t kMenuAttr = 0x70;
+// The part of the mouse control group each pass starts without: the last
+// key and the zone hit.
+constexpr size_t kHitBytes = 31;
 
 // The one table of the three menus, in bar order.
 const std::array<Menu, 3>& menus() {
@@ -83,7 +87,7 @@ constexpr int kFirstItemRow = 2, kItemCol = 2, kHotLetterCol = 3;
 // the menu has items.
 bind::StrRef itemZones(vpc::Memory& memory, const Menu& menu, bind::StrRef own) {
     std::string list;
-    for (size_t i = 0; i < menu.entries.size(); ++i)
+    for (size_t i = 0; i < menu.entries.size() && i < size_t(kMostMenuItems); ++i)
         list += {char(kFirstItemRow + int(i)), char(kItemCol), char(kItemsField), char(i + 1), char(1),
                  char(menu.width - 2)};
     own = list;
@@ -91,10 +95,9 @@ bind::StrRef itemZones(vpc::Memory& memory, const Menu& menu, bind::StrRef own) 
 }
 
 // The item whose line holds the screen cell (row, column), 0 for none.
-int itemAt(const Menu& menu, const std::optional<rt::Rect>& window, int row, int col) {
-    if (!window) return 0;
-    const int item = row - window->row + 1 - kFirstItemRow + 1;
-    const int first = window->col + kItemCol - 1, last = first + menu.width - 3;
+int itemAt(const Menu& menu, const rt::Rect& window, int row, int col) {
+    const int item = row - window.row + 1 - kFirstItemRow + 1;
+    const int first = window.col + kItemCol - 1, last = first + menu.width - 3;
     if (item < 1 || item > int(menu.entries.size()) || col < first || col > last) return 0;
     return item;
 }
@@ -178,8 +181,8 @@ void Editor::pullDown(int m, bind::Activation& a) {
     stack.open(window.id());
     stack.display();
     mg.POPUPMODE = 1;
-    const bind::StrRef zones = itemZones(rt().memory(), menu, a.locals<MenuZones>().ITEMHOT);
-    if (const std::optional<rt::Rect> r = stack.screenRect(window.id())) calls().setClmGroup(zones, r->row, r->col);
+    const bind::StrRef zones = itemZones(rt().memory(), menu, a.locals<MenuVars>().HOTLIST);
+    const rt::Rect at = stack.screenRect(window.id()).value_or(rt::Rect{2, menu.barCol, menu.height, menu.width});
     const bind::Routine hilightMenu(host_.binder(), "HILIGHTMENU"), persistMenu(host_.binder(), "PERSISTMENU");
     const bind::Function<int> acceptTest(host_.binder(), "ACCEPT_TEST");
     // These keys end the menu's accept (ACCEPT_TEST adds its own: the
@@ -195,7 +198,8 @@ void Editor::pullDown(int m, bind::Activation& a) {
     loop.alert('a', 'z');
     int chosen = 0;
     for (;;) {
-        rt().memory().fill(mg.address(), 0, 31);
+        rt().memory().fill(mg.address(), 0, kHitBytes);
+        calls().setClmGroup(zones, at.row, at.col);
         hilightMenu(hotLetters(menu), window);
         persistMenu(zones, window, 1, loop.choice());
         loop.select(1);
@@ -222,7 +226,7 @@ void Editor::pullDown(int m, bind::Activation& a) {
             // (the button pressed on the bar word and let go over the
             // item).  The item is the one under the pointer: a click key
             // without a click (a tap of Alt) chooses nothing.
-            chosen = itemAt(menu, stack.screenRect(window.id()), mg.MOUSEROW, mg.MOUSECOL);
+            chosen = itemAt(menu, at, mg.MOUSEROW, mg.MOUSECOL);
             if (chosen != 0) break;
             continue;
         }

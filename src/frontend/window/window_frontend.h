@@ -33,15 +33,11 @@
 #include "frontend/window/sdl_clipboard.h"
 #include "frontend/window/speaker.h"
 #include "frontend/window/window_input.h"
+#include "frontend/window/window_options.h"
 #include "platform/core/clocks.h"
 #include "platform/frontend_interface.h"
 
 namespace window {
-
-struct WindowOptions {
-    bool mouse = true;               // report a mouse to the PC
-    std::string title = "editdem";
-};
 
 // The exit status after the display went away, as a terminal's hang-up.
 inline constexpr int kLostDisplayStatus = 129;
