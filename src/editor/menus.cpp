@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "binding/routine.h"
 #include "editor/editor.h"
 #include "editor/menu_zones.h"
 #include "editor/session.h"
-#include "binding/routine.h"
 #include "runtime/key_codes.h"
 
 namespace editor {
@@ -35,6 +35,9 @@ struct Menu {
 };
 
 constexpr uint8_t kMenuAttr = 0x70;
+// The private key code 8 also ends the menu's accept, choosing the item
+// under the bar as Enter does.
+constexpr int kChooseKey = 8;
 // The part of the mouse control group each pass starts without: the last
 // key and the zone hit.
 constexpr size_t kHitBytes = 31;
@@ -190,7 +193,7 @@ void Editor::pullDown(int m, bind::Activation& a) {
     const std::vector<rt::KeyRange> callers = loop.alerts();
     loop.clearAlerts();
     const int dragKey = mg.DRAGKEY;
-    loop.alert(8);
+    loop.alert(kChooseKey);
     loop.alert(dragKey);
     loop.alert(rt::key::Esc);
     loop.alert(rt::key::Left, rt::key::Right);
@@ -201,8 +204,8 @@ void Editor::pullDown(int m, bind::Activation& a) {
         rt().memory().fill(mg.address(), 0, kHitBytes);
         calls().setClmGroup(zones, at.row, at.col);
         hilightMenu(hotLetters(menu), window);
-        persistMenu(zones, window, 1, loop.choice());
-        loop.select(1);
+        persistMenu(zones, window, kItemsField, loop.choice());
+        loop.select(kItemsField);
         // No earlier choice, so the idle procedure colours the hot letters
         // at once.
         const int result = acceptTest(bind::Arg::omitted(), bind::Arg::omitted(), bind::Arg::omitted(), 1);
@@ -244,7 +247,7 @@ void Editor::pullDown(int m, bind::Activation& a) {
             }
             continue;
         }
-        if (k == rt::key::Enter || k == rt::key::CtrlEnter || k == 8) {
+        if (k == rt::key::Enter || k == rt::key::CtrlEnter || k == kChooseKey) {
             chosen = mg.HOTCLASS != 0 ? int(mg.HOTCLASS) : loop.choice();
             break;
         }
