@@ -7,6 +7,7 @@
 #include "editor/clip_control.h"
 #include "editor/editing.h"
 #include "editor/line_ops.h"
+#include "editor/menu_zones.h"
 #include "editor/search_parts.h"
 #include "editor/session.h"
 #include "editor/snapshot.h"
@@ -34,9 +35,9 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
                   [ed](bind::Activation& a) { a.result(bind::Value(int64_t(ed->qveformat(a)))); });
     code.procedure("QVEMARGINS", {}, [ed](bind::Activation&) { ed->qvemargins(); });
     code.procedure("QVEBMARGINS", {}, [ed](bind::Activation&) { ed->qvebmargins(); });
-    code.procedure("QVEFILE", {}, [ed](bind::Activation&) { ed->qvefile(); });
-    code.procedure("QVEEDIT", {}, [ed](bind::Activation&) { ed->qveedit(); });
-    code.procedure("QVETOOLS", {}, [ed](bind::Activation&) { ed->qvetools(); });
+    code.procedure("QVEFILE", {}, [ed](bind::Activation& a) { ed->qvefile(a); }).locals<MenuVars>();
+    code.procedure("QVEEDIT", {}, [ed](bind::Activation& a) { ed->qveedit(a); }).locals<MenuVars>();
+    code.procedure("QVETOOLS", {}, [ed](bind::Activation& a) { ed->qvetools(a); }).locals<MenuVars>();
     code.procedure("QVEQUIT", {}, [ed](bind::Activation& a) { ed->qvequit(a); }).locals<BoxZones>();
     code.procedure("QVWARN", {bind::byValue(Kind::String, 200), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvwarn(a); })

@@ -35,14 +35,17 @@
 namespace editor {
 
 // The globals the editor works on: its own group, the mouse control group
-// and the application's help file name; and the clipboard link's group,
+// and the application's help file name; the clipboard link's group,
 // whose address the Windows paste moves (without it the link is not
-// there).
+// there); and the program's word that tells its idle procedure a screen
+// waits for its keys (the idle procedure then puts the mouse library's
+// hooks back in and shows the pointer; without it nothing is told).
 struct Globals {
     EditorGlobals ed;
     mouse::MouseGroup mouse;
     bind::StrRef helpFile;
     std::optional<winclip::LinkGlobals> link{};
+    std::optional<bind::Short> inAccept{};
 };
 using GlobalsSource = std::function<Globals()>;
 
@@ -94,9 +97,9 @@ public:
     void qvemargins();
     void qvebmargins();
     // Menus, questions and the way out (menus.cpp, quit_exit.cpp).
-    void qvefile();
-    void qveedit();
-    void qvetools();
+    void qvefile(bind::Activation& a);
+    void qveedit(bind::Activation& a);
+    void qvetools(bind::Activation& a);
     void qvequit(bind::Activation& a);
     void qvwarn(bind::Activation& a);
     void qveexit(bind::Activation& a);
@@ -224,7 +227,7 @@ private:
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
     int trailingEmptyLines(LineStore& lines, int count);
-    void pullDown(int menu);
+    void pullDown(int menu, bind::Activation& a);
 
     // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----
     struct SearchCalls;

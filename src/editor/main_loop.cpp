@@ -27,12 +27,40 @@ constexpr size_t kHitBytes = 31;
 constexpr std::string_view kKeypad = "0.123456789";
 constexpr int kKeypadKeys[] = {0, 0, key::End, key::Down, key::PgDn, key::Left, 0, key::Right, key::Home, key::Up, key::PgUp};
 
+// Sets the program's "a screen waits for its keys" word while the editor
+// waits for the pass's key, as a form's field loop does, and gives the
+// word its value back however the wait ends.  Meanwhile the idle
+// procedure shows the pointer and puts back the mouse library's hooks,
+// which every file closed through DOS takes out (a text file read or
+// written, the spell checker's dictionary): without that the mouse, the
+// Alt letters and the named keys would stay dead in the editor after such
+// a command.
+class WaitingForKey {
+public:
+    explicit WaitingForKey(std::optional<bind::Short> flag) : flag_(flag), before_(flag ? int16_t(*flag) : 0) {
+        if (flag_) *flag_ = 1;
+    }
+    ~WaitingForKey() {
+        if (flag_) *flag_ = before_;
+    }
+    WaitingForKey(const WaitingForKey&) = delete;
+    WaitingForKey& operator=(const WaitingForKey&) = delete;
+
+private:
+    std::optional<bind::Short> flag_;
+    int16_t before_;
+};
+
 }  // namespace
 
 void Editor::mainLoop() {
     for (;;) {
         prepareWait();
-        int k = rt().keys().waitKey();
+        int k = 0;
+        {
+            const WaitingForKey waiting(g().inAccept);
+            k = rt().keys().waitKey();
+        }
         g().mouse.KEY = int16_t(k);
         if (thumbMoved()) continue;
         EditorState& s = st();
@@ -142,16 +170,32 @@ bool Editor::selectionPrelude(int& k) {
 
 // The selection's end follows the cursor; every row between the end drawn
 // last and the new end is drawn again.
+//
+// A later point at column 1 of a line stands for the end of the line
+// before it (with its mark), since a marked part that ends at column 0
+// would take its whole line.  Marking downwards that point is the end;
+// marking upwards it is the start, which then moves to the end of the
+// line above once and for all (the same place in the text, so marking
+// back down from there marks what it would have marked).
 void Editor::extendSelection() {
     EditorState& s = st();
     Selection& b = s.BLOCK;
     b.END.LINE = s.CURLINE;
     b.END.COL = s.CURCOL - 1;
-    const bool reversed = b.START.LINE > b.END.LINE || (b.START.LINE == b.END.LINE && b.START.COL > b.END.COL);
-    b.BLOCKDIR = reversed ? -1 : 1;
-    if (b.END.COL == 0) {
-        b.END.LINE = std::max(1, b.END.LINE - b.BLOCKDIR);
-        b.END.COL = std::max(1, clippedLength(session_->lines.line(b.END.LINE)));
+    const auto endOfLineAbove = [&](int line) {
+        return std::max(1, clippedLength(session_->lines.line(std::max(1, line - 1))));
+    };
+    const auto reversed = [&b] {
+        return b.START.LINE > b.END.LINE || (b.START.LINE == b.END.LINE && b.START.COL > b.END.COL);
+    };
+    if (reversed() && b.START.COL == 0 && b.START.LINE > 1) {
+        b.START.COL = int16_t(endOfLineAbove(b.START.LINE));
+        b.START.LINE = b.START.LINE - 1;
+    }
+    b.BLOCKDIR = reversed() ? -1 : 1;
+    if (b.BLOCKDIR == 1 && b.END.COL == 0) {
+        b.END.COL = int16_t(endOfLineAbove(b.END.LINE));
+        b.END.LINE = std::max(1, b.END.LINE - 1);
     }
     const int from = std::min<int>(s.LASTENDLINE, b.END.LINE), to = std::max<int>(s.LASTENDLINE, b.END.LINE);
     for (int row = 1; row <= s.WINROWS; ++row) {

@@ -155,7 +155,17 @@ void checkButton(Ml2& ml2) {
             thumbDrag(ml2, e->kind, row);
             return;
         }
-        if (g.POPUPMODE == 0) return;
+        if (g.POPUPMODE == 0) {
+            // A drag that began with a press in a text area (the last hit
+            // test was that press) marks text: the drag key with the
+            // pointer's cell, the zones left as they are.
+            if (e->kind == event::kDrag && h.LASTCLASS == kTextAreaClass) {
+                g.MOUSEROW = int16_t(row + 1);
+                g.MOUSECOL = int16_t(col + 1);
+                pressKey(ml2, e->kind, std::nullopt);
+            }
+            return;
+        }
         std::optional<int> hit = hitTest(ml2, row, col);
         if (hit) pressKey(ml2, e->kind, currentZones(ml2)[size_t(*hit)]);
         return;

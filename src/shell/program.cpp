@@ -39,7 +39,7 @@ bind::Code programCode(Program& program) {
                             }, [shell] { shell->mouseReset(); }, {}});
     std::shared_ptr<editor::Editor> ed = editor::registerCode(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();
-        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE, g.WINCLIP};
+        return editor::Globals{g.EDITOR, g.MOUSEGROUP, g.HELPFILE, g.WINCLIP, g.FRAMEWORK.INACCEPT};
     });
     winclip::registerWinclip(code, program.host(), [&program] {
         ProgramGlobals& g = program.globals();

@@ -7,12 +7,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,33 @@ inline std::string binary() {
     return b ? b : "";
 }
 
-// A file in the test's temporary directory holding `text`.
+// A directory of this test program's own for writeTemp's files, made at
+// the first use and removed with them when the program ends.  (Names that
+// only carry the process id meet the files an earlier run left behind
+// under a reused id, perhaps another user's that cannot be written.)
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string name = (std::filesystem::temp_directory_path() / "editdem-apptest-XXXXXX").string();
+        if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a directory for the test's files");
+        path_ = name;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A file in the test program's scratch directory holding `text`.
 inline std::string writeTemp(const std::string& name, const std::string& text) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/editdem-apptest-" +
-                       std::to_string(getpid()) + "-" + name;
+    static const ScratchDir dir;
+    const std::string path = (dir.path() / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -90,6 +90,25 @@ key Ctrl-Esc Enter
                                 "beta" + M, "gamma delta" + M, "eps", "", ""}));
 }
 
+TEST_F(ClipScript, MarkingUpwardsFromColumnOneMarksTheLinesAbove) {
+    // From column 1 of line 4 up two lines: lines 2 and 3 with their marks,
+    // not the line the marking began on; a copy takes those two lines.
+    // Shift-Left from column 1 of line 2 marks only the mark of line 1.
+    passes(kText, R"(
+key Down*3 Shift-Up Shift-Up
+expect-attr 3 1 12 4E
+expect-attr 4 1 8 4E
+expect-attr 5 1 5 1F
+key Ctrl-C Ctrl-PgDn Home Ctrl-V
+key Ctrl-PgUp Down Shift-Left
+expect-attr 2 1 10 1F
+expect-attr 2 11 1 4E
+expect-attr 3 1 12 1F
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(7), (Lines{kText[0], kText[1], kText[2], kText[3], kText[1], kText[2], ""}));
+}
+
 TEST_F(ClipScript, CutWholeLinesClosesThemAndShiftKeypadKeysCutAndPaste) {
     // Shift with keypad "." cuts, Shift with keypad "0" pastes (Num Lock
     // off); the re-flow of the last paragraph leaves its mark on the blank

@@ -30,6 +30,7 @@ bind::Table table() {
                     "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
                     "QVEGETFILE", "QVESEARCH", "QVES3", "QVES2"}),
         procedures("LATER.PRC", {"QVESPELL", "QVECLIPCTRL", "OPENSCREEN", "QVRUN"}),
+        procedures("MENUS.PRC", {"ACCEPT_TEST", "HILIGHTMENU", "PERSISTMENU"}),
         bind::TableModule{"QVSHIFT.BIN",
                           true,
                           {{"QVSHIFT", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::String, SlotType::Long}}}},
@@ -175,6 +176,27 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         d.row = row;
         d.col = col;
     });
+    // The framework's menu pass, as far as the pull-down menus use it: one
+    // field loop with the mouse's keys alerted, KEY and the choice in the
+    // mouse group, 1 when the menu is left (Esc, the cancel key, Ctrl-Esc).
+    // The hot-letter colours and the chosen item's name are left out.
+    code.function("ACCEPT_TEST", Kind::Short,
+                  {bind::byAddress(Kind::Short), bind::byValue(Kind::Short), bind::byValue(Kind::Short),
+                   bind::byValue(Kind::Short)},
+                  [this, &host](bind::Activation& a) {
+                      rt::FieldLoop& loop = host.runtime().screens().loop;
+                      mouse::MouseGroup& mg = g().MOUSEGROUP;
+                      loop.alert({{rt::key::CtrlEnter, rt::key::CtrlEnter}, {rt::key::CtrlEsc, rt::key::CtrlEsc},
+                                  {rt::key::NamedKey, rt::key::NamedKey}, {rt::key::FieldClick, rt::key::Quit}});
+                      const rt::AcceptResult r = loop.accept();
+                      mg.KEY = int16_t(r.key);
+                      if (mg.HOTCLASS == 0) mg.HOTCLASS = int16_t(loop.choice());
+                      const bool left = r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc;
+                      a.result(int64_t(left ? 1 : 0));
+                  });
+    code.procedure("HILIGHTMENU", {bind::anyKind(), bind::anyKind(), bind::anyKind()}, [](bind::Activation&) {});
+    code.procedure("PERSISTMENU", {bind::anyKind(), bind::anyKind(), bind::anyKind(), bind::anyKind()},
+                   [](bind::Activation&) {});
     // QVRUN: a "_word.COM" command types that keystroke word.
     code.procedure("QVRUN", {bind::byValue(Kind::String, 128), bind::byValue(Kind::Short), bind::byValue(Kind::Short)},
                    [&host](bind::Activation& a) {

@@ -118,12 +118,25 @@ TEST_F(Clicks, InAPopUpADragGivesOneKeyPerCellEnteredAndTheReleaseAFieldClick) {
     step(10, 6, 1);
     step(10, 6, 0);
     EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x0007, 0x0003}));
-    group().POPUPMODE = 0;   // outside a pop-up a drag gives no key
+    // Outside a pop-up a drag gives no key, unless it began with a press
+    // in a text area: then each cell entered is the drag key with the
+    // pointer's cell (the release gives nothing).
+    group().POPUPMODE = 0;
+    call("CLEARDOUBLE");
+    step(kFieldRow, 5, 1);
+    step(kFieldRow, 6, 1);
+    step(kFieldRow, 6, 0);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003}));
     call("CLEARDOUBLE");
     step(9, 5, 1);
     step(9, 6, 1);
-    step(9, 6, 0);
-    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003}));
+    EXPECT_EQ(group().MOUSEROW, 10);
+    EXPECT_EQ(group().MOUSECOL, 7);
+    step(12, 30, 1);
+    step(12, 30, 0);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x0007}));
+    EXPECT_EQ(group().MOUSEROW, 13);
+    EXPECT_EQ(group().MOUSECOL, 31);
 }
 
 TEST_F(Clicks, HoldingTheButtonOnTheTrackRepeatsUntilItIsReleased) {

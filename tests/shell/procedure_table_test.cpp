@@ -2,10 +2,9 @@
 // without code in this build saying so when called.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "binding/binder.h"
 #include "binding/table_layout.h"
+#include "demo_runner.h"
 #include "platform/pc/pc.h"
 #include "shell/procedure_table.h"
 #include "shell/program.h"
@@ -16,14 +15,19 @@ namespace {
 
 namespace L = bind::layout;
 
+// The PC starts in a directory of the test's own: never in the shared
+// temporary directory, where another run's files would be its files.
+vpc::Settings settingsIn(const shelltest::DemoDir& dir) {
+    vpc::Settings s;
+    s.startDir = dir.path.string();
+    s.dataDir = dir.dataDir().string();
+    return s;
+}
+
 struct TableFixture : ::testing::Test {
+    shelltest::DemoDir dir;
     vpc::testing::FakeFrontend fe;
-    vpc::Settings settings = [] {
-        vpc::Settings s;
-        s.startDir = std::filesystem::temp_directory_path().string();
-        s.dataDir = (std::filesystem::temp_directory_path() / "editdem-shell-test").string();
-        return s;
-    }();
+    vpc::Settings settings = settingsIn(dir);
     vpc::Pc pc{fe, settings};
     bind::Binder binder{pc.machine()};
     TableFixture() { binder.build(bind::Code().join(procedureTable()), 0); }
@@ -131,11 +135,9 @@ namespace shell {
 namespace {
 
 TEST(Program, BuildsOnItsTableWithItsGlobals) {
+    shelltest::DemoDir dir;
     vpc::testing::FakeFrontend fe;
-    vpc::Settings settings;
-    settings.startDir = std::filesystem::temp_directory_path().string();
-    settings.dataDir = (std::filesystem::temp_directory_path() / "editdem-shell-test").string();
-    vpc::Pc pc(fe, settings);
+    vpc::Pc pc(fe, settingsIn(dir));
     Program program(pc);   // every part's code fits the table, or this throws
     EXPECT_EQ(program.globals().HELPFILE.clipped(), "C:\\VELDEMO\\VELDEMO.HLP");
     EXPECT_EQ(program.globals().FORMMSG.str(), std::string(30, ' '));

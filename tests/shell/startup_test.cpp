@@ -3,8 +3,7 @@
 // apart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "demo_runner.h"
 #include "platform/pc/pc.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -28,10 +27,12 @@ TEST(StartUp, TheDosBoxIsFoundThroughTheRegisterBlock) {
         {"DESQview", false, 5, true, 0, 0, 1},
     };
     for (const Case& c : cases) {
+        // A directory of the test's own, never the shared temporary one.
+        shelltest::DemoDir dir;
         vpc::testing::FakeFrontend fe;
         vpc::Settings settings;
-        settings.startDir = std::filesystem::temp_directory_path().string();
-        settings.dataDir = (std::filesystem::temp_directory_path() / "editdem-shell-test").string();
+        settings.startDir = dir.path.string();
+        settings.dataDir = dir.dataDir().string();
         settings.windowsServices = c.hostServices;
         settings.dosMajor = c.dosMajor;
         settings.desqview = c.desqview;
