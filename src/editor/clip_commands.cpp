@@ -145,7 +145,7 @@ void Editor::paste() {
             w.close();
             return;
         }
-        parts[size_t(r - 1)] = e.CLIP.QECLIPDATA.str();
+        parts[size_t(r - 1)] = withMarks(e.CLIP.QECLIPDATA.str(), mark());
     }
     int count = s.LINECOUNT;
     pasteLines(session_->lines, count, s.CURLINE, s.CURCOL, parts);

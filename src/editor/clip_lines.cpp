@@ -60,6 +60,12 @@ int pasteRoom(const LineStore& lines, int lineCount, int line, int col) {
     return std::max(0, room);
 }
 
+std::string withMarks(std::string_view record, char mark) {
+    std::string out(record);
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == kHiddenMark || c == kVisibleMark; }, mark);
+    return out;
+}
+
 void pasteLines(LineStore& lines, int& lineCount, int line, int col, const std::vector<std::string>& records) {
     const std::string text = lines.line(line);
     const std::string rest = fromColumn(text, col);

@@ -49,6 +49,11 @@ bool copyBlock(const LineStore& lines, const Block& b, const std::function<bool(
 // the window up a line when it is on row 1.  Returns the lines closed.
 int cutBlock(LineStore& lines, int& lineCount, const Block& b, View& v);
 
+// A clip-file record with its paragraph marks in the form the memo shows
+// them now (`mark`): the clip file keeps the marks as they were when the
+// lines were copied, hidden or shown, also from an earlier run.
+std::string withMarks(std::string_view record, char mark);
+
 // How many records a paste at column `col` of line `line` has room for:
 // the split-off rest of the line takes a line of its own, and the part
 // before the cursor keeps its line unless it is blank.
