@@ -85,7 +85,8 @@ void Editor::declareScreens() {
 
 // A margin dialog: the entries write the settings as they are typed (a
 // value typed before Cancel stays); Ok sets EDITRESULT to 0.  F1 (the
-// editor's help key while it runs) is the Help button, in any field.
+// editor's help key while it runs) is the Help button, in any field, and
+// Ctrl-Esc cancels as Esc does.
 void Editor::marginsDialog(rt::ScreenRef dialog) {
     calls();
     g().ed.EDITRESULT = 1;
@@ -95,13 +96,14 @@ void Editor::marginsDialog(rt::ScreenRef dialog) {
     loop.clearAlerts();
     loop.alert(kHelpKey);
     loop.alert(rt::key::F1);
+    loop.alert(rt::key::CtrlEsc);
     stack.open(dialog.id());
     stack.display();
     const int buttonsField = stack.fieldCount();
     const std::string helpWindow = rt().helpWindow();
     for (;;) {
         const rt::AcceptResult r = loop.accept();
-        if (r.key == rt::key::Esc || r.key == rt::key::Cancel) break;
+        if (r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc) break;
         if (r.key == rt::key::CtrlEnter) {
             g().ed.EDITRESULT = 0;
             break;

@@ -1,5 +1,6 @@
-// F1 in the editor's dialogs, end to end on the demo: it shows the
-// dialog's help window, and Esc there comes back to the dialog.
+// The editor's dialogs, end to end on the demo: F1 shows the dialog's
+// help window, and Esc there comes back to the dialog; Ctrl-Esc, the
+// editor's key to leave at once, cancels a dialog as Esc does.
 #include <gtest/gtest.h>
 
 #include "demo_script.h"
@@ -23,6 +24,21 @@ TEST_F(HelpScript, F1InADialogShowsItsHelpAndEscComesBackToIt) {
     for (const Case& c : cases)
         passes(c.what, kFullScreenEditor + c.open + c.dialog + "key F1\n" + c.title + "key Esc\n" + c.dialog +
                            "key Esc\nexpect 2 1 \"Welcome to the full-screen editor.\"\n");
+}
+
+TEST_F(HelpScript, CtrlEscCancelsADialogAsEscDoes) {
+    struct Case {
+        const char* what;
+        std::string open, dialog;
+    } cases[] = {
+        {"Set Margins", "key Ctrl-A\n", "expect 11 25 \"Left Margin\"\n"},
+        {"Bullet Parameters", "key Ctrl-K\n", "expect 10 25 \"Bullet Character\"\n"},
+        {"the clip-control dialog", "key Shift-Down Shift-Ctrl-C\n", "expect 11 28 \"Make each line a paragraph\"\n"},
+    };
+    for (const Case& c : cases)
+        passes(c.what, kFullScreenEditor + c.open + c.dialog + "key Ctrl-Esc\n" +
+                           "expect 11 20 \"        \"\n"
+                           "expect 2 1 \"Welcome to the full-screen editor.\"\n");
 }
 
 }  // namespace
