@@ -92,8 +92,11 @@ void Editor::marginsDialog(rt::ScreenRef dialog) {
     g().ed.EDITRESULT = 1;
     rt::ScreenStack& stack = rt().screens().stack;
     rt::FieldLoop& loop = rt().screens().loop;
+    // The dialog's own keys end the field loop; the caller's alert keys
+    // stay and come back as they were.
     const std::vector<rt::KeyRange> callers = loop.alerts();
-    loop.clearAlerts();
+    loop.alert(rt::key::CtrlEnter);
+    loop.alert(rt::key::Cancel);
     loop.alert(kHelpKey);
     loop.alert(rt::key::F1);
     loop.alert(rt::key::CtrlEsc);
