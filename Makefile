@@ -38,10 +38,16 @@ build-sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 # Only what the program needs (the binary and its data: help files, demo
-# data file, dictionary), so it starts before the tests are built.
+# data file, dictionary), so it starts before the tests are built.  In a
+# terminal, what Ninja leaves (its last status line, or that and "no work
+# to do") is cleared before the demo starts: two rows are made free below
+# the cursor first, so that output does not scroll, and the cursor's
+# place before it is where the clearing starts.
 demo: setup
 	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@if [ -t 1 ]; then printf '\n\n\033[2A\0337'; fi
 	@cmake --build $(BUILD) -j $(JOBS) --target editdem help_files demo_data dictionary
+	@if [ -t 1 ]; then printf '\0338\033[J'; fi
 	@$(BUILD)/editdem
 
 test: build build-sanitize

@@ -1,6 +1,7 @@
 // What /proc says about a process's use of the machine, for the benchmarks
 // that run editdem as a child: CPU time, the scheduler's run time and the
-// wake-ups (voluntary context switches, summed over its threads).
+// wake-ups (voluntary context switches, summed over its threads), and its
+// peak memory.
 #pragma once
 
 #include <dirent.h>
@@ -61,6 +62,26 @@ inline Usage usageOf(pid_t pid) {
         closedir(tasks);
     }
     return u;
+}
+
+// The process's peak resident memory (VmHWM) in KiB; 0 when unknown.
+inline long peakResidentKib(pid_t pid) {
+    std::istringstream status(readWhole("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return 0;
+}
+
+// The process's private memory now (smaps_rollup: Private_Clean and
+// Private_Dirty) in KiB, what it holds that no other process shares; 0
+// when unknown.
+inline long privateResidentKib(pid_t pid) {
+    std::istringstream rollup(readWhole("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    long kib = 0;
+    for (std::string line; std::getline(rollup, line);)
+        if (line.starts_with("Private_Clean:") || line.starts_with("Private_Dirty:"))
+            kib += std::strtol(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return kib;
 }
 
 }  // namespace bench

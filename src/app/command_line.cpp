@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -149,6 +150,17 @@ constexpr OptionDef kOptions[] = {
      "PSF font loaded as the character generator's ROM font"},
     {"--trace", "FILE", [](Options& o, const std::string& v) { return nonEmpty(v, o.settings.traceFile); },
      "append a line for every call the virtual PC does not model to FILE"},
+    {"--encoding", "cp437|utf-8",
+     [](Options& o, const std::string& v) -> Error {
+         if (v == "cp437") o.encoding = vpc::TextEncoding::Cp437;
+         else if (v == "utf-8" || v == "utf8") o.encoding = vpc::TextEncoding::Utf8;
+         else return "is cp437 or utf-8";
+         return std::nullopt;
+     },
+     "how text files are encoded on this computer, for the file edited and the editor's Open, Get File, Write "
+     "and Print (default: utf-8 under a UTF-8 locale, else cp437)"},
+    {"--backup", nullptr, [](Options& o, const std::string&) -> Error { o.backup = true; return std::nullopt; },
+     "a file the editor replaces keeps its previous version as FILE~"},
     {"--help", nullptr, [](Options& o, const std::string&) -> Error { o.help = true; return std::nullopt; },
      "this text"},
     {"--version", nullptr, [](Options& o, const std::string&) -> Error { o.version = true; return std::nullopt; },
@@ -185,8 +197,19 @@ std::string wrapped(std::string option, const std::string& help) {
 
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args) {
     Options o;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            if (o.editFile) return UsageError{"one file at a time: '" + *o.editFile + "' and '" + arg + "'"};
+            if (arg.empty()) return UsageError{"an empty file name"};
+            o.editFile = arg;
+            continue;
+        }
         if (arg == "-h") arg = "--help";
         std::optional<std::string> inlineValue;
         if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -196,10 +219,7 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         const OptionDef* def = nullptr;
         for (const OptionDef& s : kOptions)
             if (arg == s.name) def = &s;
-        if (!def) {
-            if (arg.rfind("-", 0) == 0) return UsageError{"unknown option " + arg};
-            return UsageError{"unexpected argument '" + arg + "'"};
-        }
+        if (!def) return UsageError{"unknown option " + arg};
         std::string value;
         if (def->value) {
             if (inlineValue) {
@@ -217,16 +237,39 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     if (o.clock && !o.headlessScript) return UsageError{"--clock sets virtual time, which only --headless runs have"};
     if (o.window && o.headlessScript) return UsageError{"--window and --headless are two different frontends: choose one"};
     if (o.keytest && o.exampleList) return UsageError{"--keytest and --example-list are two different programs: choose one"};
+    if (o.editFile && (o.keytest || o.exampleList))
+        return UsageError{std::string(o.keytest ? "--keytest" : "--example-list") +
+                          " runs a program of its own: it edits no file"};
     // A window shows a plain DOS PC unless the services are asked for.
     o.settings.windowsServices = o.hostServices.value_or(!o.window);
     return o;
 }
 
+vpc::TextEncoding encodingFromLocale(const char* lcAll, const char* lcCtype, const char* lang) {
+    for (const char* v : {lcAll, lcCtype, lang}) {
+        if (!v || !*v) continue;
+        std::string s(v);
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos ? vpc::TextEncoding::Utf8
+                                                                                            : vpc::TextEncoding::Cp437;
+    }
+    return vpc::TextEncoding::Cp437;
+}
+
 std::string usageText() {
     std::string text =
-        "usage: editdem [OPTIONS]\n"
+        "usage: editdem [OPTIONS] [FILE]\n"
         "Runs the demo program on a virtual PC in this terminal, in a window, or\n"
-        "headless on a script.\n\n";
+        "headless on a script.  With FILE, the memo editor edits that text file\n"
+        "full-screen instead (a missing file is made by Done):\n"
+        "  Ctrl-Enter Done (write the file and leave), Esc or Ctrl-Esc leave\n"
+        "  (\"Abandon Changes?\" when the text changed), F1 help with every key;\n"
+        "  the menu bar's File, Edit and Tools by mouse; Ctrl-S search and\n"
+        "  replace, Ctrl-X, Ctrl-C, Ctrl-V cut, copy, paste, Ctrl-Z spell check.\n"
+        "  Each line of the file is a paragraph; a line typed past the right\n"
+        "  margin wraps, and every screen line is a line of the file when it is\n"
+        "  written.  Unchanged files are written back byte for byte; what the\n"
+        "  text cannot keep is said, and Done asks first.  docs/editing-files.md.\n\n";
     const vpc::Settings d;
     for (const OptionDef& s : kOptions) {
         std::string help = s.help;

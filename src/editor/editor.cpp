@@ -38,9 +38,10 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
     code.procedure("QVEFILE", {}, [ed](bind::Activation& a) { ed->qvefile(a); }).locals<MenuVars>();
     code.procedure("QVEEDIT", {}, [ed](bind::Activation& a) { ed->qveedit(a); }).locals<MenuVars>();
     code.procedure("QVETOOLS", {}, [ed](bind::Activation& a) { ed->qvetools(a); }).locals<MenuVars>();
-    code.procedure("QVEQUIT", {}, [ed](bind::Activation&) { ed->qvequit(); });
+    code.procedure("QVEQUIT", {}, [ed](bind::Activation& a) { ed->qvequit(a); }).locals<BoxZones>();
     code.procedure("QVWARN", {bind::byValue(Kind::String, 200), bind::byValue(Kind::Short)},
-                   [ed](bind::Activation& a) { ed->qvwarn(a); });
+                   [ed](bind::Activation& a) { ed->qvwarn(a); })
+        .locals<BoxZones>();
     code.procedure("QVEEXIT",
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::byValue(Kind::Short), bind::anyKind()},
                    [ed](bind::Activation& a) { ed->qveexit(a); });
@@ -49,7 +50,7 @@ std::shared_ptr<Editor> registerCode(bind::Code& code, rt::ProgramHost& host, Gl
     code.procedure("QVEWRITE",
                    {bind::arrayOf(Kind::String), bind::byValue(Kind::Short), bind::anyKind(), bind::byValue(Kind::Short)},
                    [ed](bind::Activation& a) { ed->qvewrite(a); });
-    code.procedure("QVEGETFILE", {}, [ed](bind::Activation&) { ed->qvegetfile(); });
+    code.procedure("QVEGETFILE", {}, [ed](bind::Activation& a) { ed->qvegetfile(a); }).locals<BoxZones>();
     code.procedure("QVECLIPCTRL", {}, [ed](bind::Activation& a) { ed->qveclipctrl(a); }).locals<ClipControlVars>();
     code.procedure("QVESEARCH", {bind::arrayOf(Kind::String)}, [ed](bind::Activation& a) { ed->qvesearch(a); });
     code.procedure("QVES3", {}, [ed](bind::Activation& a) { ed->qves3(a); }).locals<SearchDialogVars>();
@@ -213,7 +214,12 @@ void Editor::startUp(bind::Activation& a) {
     } else {
         s.EDITFILE = a.str(9).clipped();
         calls().read(a.arg(1), 1, a.arg(9));
+        // The text is the file's: nothing to abandon yet.
+        s.TEXTCHANGED = 0;
         keepInvariant();
+        // Undo goes back to the file as it was read, as it goes back to
+        // the text the editor was given.
+        writeSnapshot();
     }
     if (!e.MARKSVISIBLE && holdsVisibleMarks(session_->lines)) toggleMarks(false);
     View v = view();

@@ -14,10 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "binding/activation.h"
 #include "binding/code.h"
+#include "editor/dialog.h"
 #include "editor/clip_file.h"
 #include "editor/clip_lines.h"
 #include "editor/editor_globals.h"
@@ -45,6 +47,24 @@ struct Globals {
 using GlobalsSource = std::function<Globals()>;
 
 class Editor;
+
+// The mouse zones of the question and warning boxes and of the file-name
+// dialog: their procedures' own variables, 6-byte records (row, column,
+// kind, class, height, width) relative to the box.
+struct BoxZones : bind::Group<BoxZones> {
+    using Group::Group;
+    bind::Str<12> QUITHOT{this, "\x04\x07\x60\x00\x02\x07\x04\x13\x60\x00\x02\x08"};
+    bind::Str<12> WARNHOT{this, "\x08\x0E\x60\x00\x02\x07\x08\x1D\x60\x00\x02\x08"};
+    bind::Str<1> PLAINHOT{this, "\x00"};   // no zones: the whole box is one
+    // The file-name dialog: the toggle's label (field 3), the buttons Help,
+    // Ok and Cancel, the name (field 2) and the toggle's indicator.  Alt
+    // with a letter takes the first zone whose first letter it is: the
+    // label's is "M"; the name's is whatever it starts with, so it comes
+    // after the buttons, and so does the indicator, whose "X" is a letter.
+    bind::Str<36> GETFILEHOT{this, "\x04\x07\x03\x00\x01\x1A"
+                                   "\x07\x0C\x60\x01\x02\x08\x07\x19\x60\x02\x02\x08\x07\x26\x60\x03\x02\x08"
+                                   "\x03\x17\x02\x00\x01\x1E\x04\x03\x03\x00\x01\x04"};
+};
 
 // Registers the editor's procedures.  `globals` is asked only once the
 // image is built.  The editor lives as long as its registered bodies;
@@ -77,13 +97,13 @@ public:
     void qvefile(bind::Activation& a);
     void qveedit(bind::Activation& a);
     void qvetools(bind::Activation& a);
-    void qvequit();
+    void qvequit(bind::Activation& a);
     void qvwarn(bind::Activation& a);
     void qveexit(bind::Activation& a);
     // Text files (text_files.cpp).
     void qveread(bind::Activation& a);
     void qvewrite(bind::Activation& a);
-    void qvegetfile();
+    void qvegetfile(bind::Activation& a);
     // The clip-control dialog of the clipboard link (clip_control.cpp).
     void qveclipctrl(bind::Activation& a);
     // Search and replace (search_command.cpp, search_dialogs.cpp).
@@ -188,6 +208,14 @@ private:
     void declareScreens();
     void marginsDialog(rt::ScreenRef dialog);
     void declareFileScreens();
+    void boxZones(rt::ScreenRef box, bind::StrRef zones);
+    int askKey();
+    // A dialog with mouse zones and check toggles (dialog.h); EDITRESULT =
+    // 0 on Ok, 1 otherwise.
+    void runDialog(rt::ScreenRef dialog, bind::StrRef zones, std::span<const DialogToggle> toggles);
+    void drawToggle(rt::ScreenRef dialog, const DialogToggle& t);
+    void mouseShow();
+    void mouseHide();
     void declareMenus();
     void declareClipControl();
     void drawClipToggle();
@@ -195,6 +223,7 @@ private:
     // ---- text files and menus (text_files.cpp, menus.cpp) ----
     bool fileExists(const std::string& name);
     void writeLines(LineStore& lines);
+    int trailingEmptyLines(LineStore& lines, int count);
     void pullDown(int menu, bind::Activation& a);
 
     // ---- search and replace (search_command.cpp, search_dialogs.cpp) ----

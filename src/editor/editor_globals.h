@@ -91,6 +91,20 @@ struct EditorState : Group<EditorState> {
     Short SNAPHANDLE{this};     // the undo snapshot's DOS handle, 0 = none
     Str<60> SNAPNAME{this};
     Str<80> EDITFILE{this};     // the text file the editor was asked to edit
+    // The text files read (file_fidelity.h): how many things of them the
+    // text cannot keep as they were, and how their lines ended, so the
+    // text is written back with the same line ends.
+    Long LOSTCHARS{this};
+    Short LINEENDLF{this};      // 1: a lone LF ends each line, 0: CR LF
+    Short NOLASTEND{this};      // 1: the file's last line had no line end
+    Short FILEBOM{this};        // 1: the UTF-8 file began with a byte order mark
+    // 1: read with each line a paragraph, so the text's end can be told
+    // from the editor's room to type in after it.
+    Short FILEPARAS{this};
+    // ... and how many empty lines ended it: at most that many are written
+    // after the text (the editor's re-flow turns the room after a paragraph
+    // into an empty one).
+    Short TRAILEMPTY{this};
 };
 
 // The user word list's record buffer (the spell check's file "QVDICT.DAT",
@@ -147,6 +161,9 @@ struct EditorGlobals : Group<EditorGlobals> {
     // whole name must fit SNAPNAME.
     Str<60> HELPNAME{this};
     Str<40> TEMPFOLDER{this};
+    // Set by the program: "Y" keeps the previous version of a file the
+    // editor replaces, as the name with "~" after it.
+    Str<1> KEEPBACKUP{this};
     // The status window of the long commands: its text and running count.
     Str<10> STATUSTEXT{this};
     Long STATUSCOUNT{this};

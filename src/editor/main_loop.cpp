@@ -197,7 +197,9 @@ Editor::Leave Editor::dispatch(int k) {
     // same commands.
     if (k >= key::ctrl('A') && k <= key::ctrl('Z')) return command(std::string("CTRL_") + char(k - key::CtrlBase));
     switch (k) {
-        case key::CtrlEsc: return Leave::Exit;
+        // With a file to edit, leaving at once would lose the changes that
+        // Done has not written: Ctrl-Esc asks as Quit does.
+        case key::CtrlEsc: return session_->activation.passed(9) ? Leave::Quit : Leave::Exit;
         case key::Esc:
         case key::Cancel:
             if (s.BLOCK.START.LINE != 0) {

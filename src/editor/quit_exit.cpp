@@ -1,8 +1,9 @@
 // The editor's question and warning boxes and its way out: QVEQUIT
 // ("Abandon Changes?"), QVWARN and QVEEXIT (undo from the snapshot, or the
-// tidying up when the editor is left); and the declarations of these boxes
-// and of the file-name dialog.
+// tidying up when the editor is left); the declarations of these boxes;
+// and the file-name dialog QVEGETFILE.
 #include <algorithm>
+#include <optional>
 
 #include "editor/editor.h"
 #include "editor/file_lines.h"
@@ -19,6 +20,9 @@ constexpr uint8_t kWarnAttr = 0x4F;
 // Where the warning box stands and where its message starts in it.
 constexpr int kWarnRow = 8, kWarnCol = 16, kWarnHeight = 10, kWarnWidthCols = 49;
 constexpr int kWarnTextRow = 2, kWarnTextCol = 5, kWarnLines = 5;
+// The file-name dialog's toggle: its field, and its indicator's first cell,
+// followed by a blank and the label.
+constexpr int kEachLineField = 3, kEachLineRow = 4, kEachLineCol = 3, kIndicatorCells = 4;
 
 rt::ScreenDecl box(int row, int col, int height, int width, uint8_t attr) {
     rt::ScreenDecl d;
@@ -51,24 +55,51 @@ void Editor::declareFileScreens() {
     warnQuestion_ = structures.declareScreen(warn);
 
     rt::ScreenDecl file = box(0, 0, 9, 55, kBoxAttr);
-    file.texts = {{3, 22, ":", {}}, {4, 3, "[", {}}, {4, 5, "] Make each line a paragraph", {}}};
+    file.texts = {{3, 22, ":", {}}, {kEachLineRow, kEachLineCol + kIndicatorCells, "Make each line a paragraph", {}}};
     file.fields = {rt::FieldDecl::display(3, 3, "@S19", e.FILEPROMPT.ref()),
                    rt::FieldDecl::entry(3, 23, "@S30", e.FILENAME.ref()),
-                   rt::FieldDecl::entry(4, 4, "@S1", e.READEACHLINE.ref()),
+                   rt::FieldDecl::pause(kEachLineRow, kEachLineCol + 1),
                    rt::FieldDecl::menu({{7, 12, "  Help  "}, {7, 25, "   Ok   "}, {7, 38, " Cancel "}})};
     getFile_ = structures.declareScreen(file);
 }
 
+// ---- QVEGETFILE ----
+
+// The file-name dialog: the name, "Make each line a paragraph" as a check
+// toggle, and Help, Ok and Cancel.
+void Editor::qvegetfile(bind::Activation& a) {
+    const DialogToggle eachLine{kEachLineField, kEachLineRow, kEachLineCol, g().ed.READEACHLINE};
+    runDialog(getFile_, a.locals<BoxZones>().GETFILEHOT, {&eachLine, 1});
+}
+
+// The box's mouse zones made current at the box's place: a click on a
+// button types the button's key ("Yes" Ctrl-Enter, "No" the cancel key),
+// and Alt with a button's hot letter does the same.
+void Editor::boxZones(rt::ScreenRef box, bind::StrRef zones) {
+    const std::optional<rt::Rect> r = rt().screens().stack.screenRect(box.id());
+    if (r) calls().setClmGroup(zones, r->row, r->col);
+}
+
+// One key or click, through the program's MOUSEASK: it shows the pointer
+// (and so puts the mouse library's hooks back, which DOS takes out at
+// every file closed, as when the question is whether a file may be
+// overwritten) and waits.
+int Editor::askKey() {
+    bind::Routine(host_.binder(), "MOUSEASK")();
+    return rt().keys().lastCode();
+}
+
 // ---- QVEQUIT ----
 
-void Editor::qvequit() {
+void Editor::qvequit(bind::Activation& a) {
     calls();
     EditorGlobals& e = g().ed;
     e.EDITRESULT = 1;
     rt::ScreenStack& stack = rt().screens().stack;
     stack.open(quit_.id());
     stack.display();
-    if (isYes(rt().keys().waitKey())) e.EDITRESULT = 0;
+    boxZones(quit_, a.locals<BoxZones>().QUITHOT);
+    if (isYes(askKey())) e.EDITRESULT = 0;
     stack.close(quit_.id());
 }
 
@@ -92,8 +123,10 @@ void Editor::qvwarn(bind::Activation& a) {
         rt().screen().write(kWarnRow + kWarnTextRow + i, kWarnCol + kWarnTextCol - 1,
                             line + std::string(size_t(kWarnWidth) - line.size(), ' '), kWarnAttr);
     }
+    const BoxZones zones = a.locals<BoxZones>();
+    boxZones(s, question ? bind::StrRef(zones.WARNHOT) : bind::StrRef(zones.PLAINHOT));
     if (!question) g().mouse.PLAINCLICKS = 1;
-    if (isYes(rt().keys().waitKey())) e.EDITRESULT = 0;
+    if (isYes(askKey())) e.EDITRESULT = 0;
     stack.close(s.id());
 }
 

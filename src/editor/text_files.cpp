@@ -1,10 +1,12 @@
-// Reading, writing and printing text files: QVEREAD, QVEWRITE and the
-// file-name dialog QVEGETFILE.
+// Reading, writing and printing text files: QVEREAD and QVEWRITE (the
+// file-name dialog QVEGETFILE is in quit_exit.cpp).
 //
-// A file is written whole to a temporary beside it first; only a complete
-// temporary replaces the file (renamed over it), so a full disk or a
-// failed write leaves the old file as it was.  The printer device "PRN"
-// is written directly.
+// A file is written whole to a temporary beside it first, flushed to the
+// disk, and only then renamed over the file, so a full disk, a failed
+// write or a crash leaves the old file as it was.  The printer device
+// "PRN" is written directly.  The text keeps what file_fidelity.h says:
+// the line ends the file had, and a count of what it could not keep,
+// which Done asks about before it writes.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -12,10 +14,13 @@
 #include "binding/error_codes.h"
 #include "binding/far_heap.h"
 #include "editor/editor.h"
+#include "editor/file_fidelity.h"
 #include "editor/file_lines.h"
 #include "editor/session.h"
+#include "editor/text_line.h"
 #include "platform/core/regs.h"
 #include "platform/dos/dos_functions.h"
+#include "runtime/file_copy.h"
 #include "runtime/text_file.h"
 
 namespace editor {
@@ -62,6 +67,14 @@ std::string directoryOf(const std::string& name) {
 
 }  // namespace
 
+// The empty lines (blank, or just a paragraph mark) at the end of lines
+// 1..count.
+int Editor::trailingEmptyLines(LineStore& lines, int count) {
+    int n = 0;
+    while (n < count && (isBlank(lines.line(count - n)) || isMarkOnly(lines.line(count - n), mark()))) ++n;
+    return n;
+}
+
 bool Editor::fileExists(const std::string& name) {
     rt::TextFile f(rt().machine(), host_.binder());
     const bool exists = f.open(name) == 0;
@@ -94,6 +107,16 @@ void Editor::qveread(bind::Activation& a) {
     const std::string name = e.FILENAME.clipped();
     rt::TextFile file(rt().machine(), host_.binder());
     if (file.open(name) != 0) {
+        // The file the editor was given to edit may be new: Done makes it.
+        if (a.passed(3) && replace && rt().errorCode() == bind::err::NoSuchFile) {
+            rt().clearError();
+            // Its lines end as the encoding's files do: LF for UTF-8.
+            s.LINEENDLF = file.encoding() == rt::TextEncoding::Utf8 ? 1 : 0;
+            s.NOLASTEND = 0;
+            s.FILEPARAS = e.READEACHLINE.clipped().empty() ? 0 : 1;
+            s.TRAILEMPTY = 0;
+            return;
+        }
         calls().warn("DOS ERROR READING FILE: " + rt().errorText());
         return;
     }
@@ -111,20 +134,26 @@ void Editor::qveread(bind::Activation& a) {
     const std::string mark(1, this->mark());
     std::string piece, error;
     bool full = false;
+    uint32_t splitLines = 0, markChars = 0, notRead = 0;
     status().open("Reading");
     for (;;) {
         if (e.CARRY == 0) {
             const int r = file.next(e.TEXTRECORD.ref());
             if (r == bind::err::EndOfFile) break;
             if (r != 0) {
+                // The rest of the file is not in the text: Done must ask.
                 error = "DOS ERROR READING FILE: " + rt().errorText();
+                ++notRead;
                 break;
             }
             piece = e.TEXTRECORD.clipped();
+            markChars += markCharsIn(piece);
         }
         // One line always stays spare.
         if (count >= capacity - 1) {
             full = true;
+            while (file.next(e.TEXTRECORD.ref()) == 0) ++notRead;
+            ++notRead;
             break;
         }
         if (!replace && line < count) lines.moveLines(line + 2, line + 1, count - line);
@@ -132,11 +161,23 @@ void Editor::qveread(bind::Activation& a) {
         ++line;
         // A paragraph line keeps its last column for the mark.
         const FilePiece p = splitFileLine(piece, eachLine ? width - 1 : width, s.RIGHTMARGIN);
+        if (p.carried && e.CARRY == 0) ++splitLines;
         e.CARRY = p.carried ? 1 : 0;
         piece = p.rest;
         lines.setLine(line, eachLine && !p.carried ? p.text + mark : p.text);
         status().step();
     }
+    const FileLosses losses = lossesOf(file.readStats(), splitLines, markChars, notRead);
+    if (replace) {
+        const rt::TextFile::ReadStats& stats = file.readStats();
+        s.LINEENDLF = stats.lfEnds > stats.crLfEnds ? 1 : 0;
+        s.NOLASTEND = stats.lastLineEnded ? 0 : 1;
+        s.FILEBOM = stats.byteOrderMark ? 1 : 0;
+        s.FILEPARAS = eachLine ? 1 : 0;
+        s.TRAILEMPTY = int16_t(trailingEmptyLines(lines, count));
+        s.LOSTCHARS = 0;
+    }
+    s.LOSTCHARS = int32_t(s.LOSTCHARS) + int32_t(losses.total());
     file.close();
     status().close();
     e.CARRY = 0;
@@ -153,6 +194,8 @@ void Editor::qveread(bind::Activation& a) {
         calls().warn("Your MEMO field is too small to hold all of this file.");
     } else if (!error.empty()) {
         calls().warn(error);
+    } else if (losses.total() != 0) {
+        calls().warn(lossWarning(losses, eachLine ? width - 1 : width));
     }
     if (session_) {
         keepInvariant();
@@ -171,8 +214,15 @@ void Editor::qvewrite(bind::Activation& a) {
             if (a.passed(4) && a.shortInt(4) != 0) return;
             if (!a.passed(3)) return;
             e.FILENAME = a.get(3).asString();
+            // A text that could not keep all of the file is written back
+            // only when the user says so; No keeps the file as it is.
+            if (st().LOSTCHARS != 0) {
+                calls().warn(lossQuestion(uint32_t(int32_t(st().LOSTCHARS))), 1);
+                if (e.EDITRESULT != 0) return;
+            }
             e.EDITRESULT = 0;
             writeLines(lines);
+            if (e.EDITRESULT == 0) st().LOSTCHARS = 0;
             return;
         case 2: {
             e.FILENAME = "";
@@ -202,11 +252,11 @@ void Editor::writeLines(LineStore& lines) {
     EditorGlobals& e = g().ed;
     const std::string name = e.FILENAME.clipped();
     const bool device = isPrinter(name);
+    const std::string dir = directoryOf(name);
+    const uint32_t seed = rt().memory().read32(kBiosTicks);
     std::string target = name;
     if (!device) {
         // An unused temporary beside the file.
-        const std::string dir = directoryOf(name);
-        const uint32_t seed = rt().memory().read32(kBiosTicks);
         target.clear();
         for (int t = 0; t < 100 && target.empty(); ++t) {
             char temp[16];
@@ -225,44 +275,66 @@ void Editor::writeLines(LineStore& lines) {
         rt().stop("DOS ERROR " + text);
     };
 
+    // The temporary of a file being replaced is readable by the user only
+    // (the rename then gives it the file's permissions); a new file is
+    // made as the user's files are.
+    const bool replacing = target != name && fileExists(name);
     rt::TextFile file(rt().machine(), host_.binder());
-    if (file.create(target) != 0) return failed(file);
+    if ((replacing ? file.createNew(target) : file.create(target)) != 0) return failed(file);
+    if (!device && st().FILEBOM != 0 && file.appendByteOrderMark() != 0) return failed(file);
     const char m = mark();
+    using End = rt::TextFile::LineEnd;
+    const End end = st().LINEENDLF != 0 ? End::Lf : End::CrLf;
+    // A text read from a file ends with as many empty lines as the file did
+    // (fewer if some were deleted): the room after it is not the file's.
+    int lastLine = st().LINECOUNT;
+    if (st().FILEPARAS != 0) {
+        const int empty = trailingEmptyLines(lines, lastLine);
+        lastLine -= empty - std::min<int>(empty, st().TRAILEMPTY);
+    }
     status().open(device ? "Printing" : "Writing");
-    for (int i = 1; i <= st().LINECOUNT; ++i) {
-        if (file.append(fileTextOf(lines.line(i), m)) != 0) return failed(file);
+    for (int i = 1; i <= lastLine; ++i) {
+        const bool last = i == lastLine && st().NOLASTEND != 0;
+        if (file.append(fileTextOf(lines.line(i), m), last ? End::None : end) != 0) return failed(file);
         status().step();
     }
     status().close();
+    if (!device && file.commit() != 0) return failed(file);
     if (file.close() != 0) return failed(file);
     if (target == name) return;
+    // The version about to be replaced, kept as the name with "~" after it:
+    // copied into a new file of its own (nobody else may read it), then
+    // renamed over the old backup, so the backup too is whole or not there.
+    if (e.KEEPBACKUP.str() == "Y" && fileExists(name)) {
+        std::string copy;
+        for (int t = 1; t < 100 && copy.empty(); ++t) {
+            char temp[16];
+            std::snprintf(temp, sizeof temp, "QVB%04u.TMP", unsigned(1000 + (seed + uint32_t(t) * 104729u) % 9000u));
+            if (!fileExists(dir + temp)) copy = dir + temp;
+        }
+        if (copy.empty() || rt::copyFileBytes(rt().machine(), host_.binder(), name, copy, true) != 0) {
+            if (!copy.empty()) dosWithNames(rt().machine(), vpc::dos::fn::kDelete, copy, "");
+            return failed(file);
+        }
+        if (const uint16_t dosError = dosWithNames(rt().machine(), vpc::dos::fn::kRename, copy, name + "~")) {
+            dosWithNames(rt().machine(), vpc::dos::fn::kDelete, copy, "");
+            rt().binder().setError(rt::errorFromDos(dosError));
+            return failed(file);
+        }
+    }
 
     // The complete temporary replaces the file: renamed over it in one
-    // step, or, where DOS refuses that (the name is a link, whose target is
-    // then written through it), copied over it and then deleted.
+    // step (a link's target is replaced, the link stays), or, where DOS
+    // refuses that (a link to another file system), copied over it and
+    // then deleted.
     if (dosWithNames(rt().machine(), vpc::dos::fn::kRename, target, name) == 0) return;
-    rt::TextFile from(rt().machine(), host_.binder()), to(rt().machine(), host_.binder());
-    if (from.open(target) != 0) return failed(from);
-    if (to.create(name) != 0) return failed(to);
-    // The file is cut now: a failure from here keeps the temporary, which
-    // holds the whole text.
-    keepTemp = true;
-    for (;;) {
-        const int r = from.next(e.TEXTRECORD.ref());
-        if (r == bind::err::EndOfFile) break;
-        if (r != 0) return failed(from);
-        if (to.append(e.TEXTRECORD.ref()) != 0) return failed(to);
+    if (rt::copyFileBytes(rt().machine(), host_.binder(), target, name) != 0) {
+        // Refused at its create (a read-only file), the file is as it was;
+        // a later failure has cut it, and the temporary keeps the text.
+        keepTemp = rt().errorCode() != bind::err::AccessDenied;
+        return failed(file);
     }
-    from.close();
-    if (to.close() != 0) return failed(to);
     dosWithNames(rt().machine(), vpc::dos::fn::kDelete, target, "");
-}
-
-// ---- QVEGETFILE ----
-
-void Editor::qvegetfile() {
-    calls();
-    marginsDialog(getFile_);
 }
 
 }  // namespace editor

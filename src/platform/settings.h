@@ -11,6 +11,11 @@
 
 namespace vpc {
 
+// How the host's text files are encoded: the runtime's text files (the
+// lines a program reads and writes, and what it prints) are code page 437
+// in the PC and UTF-8 or code page 437 bytes on the host.
+enum class TextEncoding : uint8_t { Cp437, Utf8 };
+
 struct Settings {
     // Adapter the video BIOS reports; unset: what the frontend says.
     std::optional<Adapter> adapter;
@@ -32,6 +37,7 @@ struct Settings {
     // file PRN.TXT lies in it.
     std::string dataDir;
     std::string printer;                 // command or file behind PRN (empty: default)
+    TextEncoding textEncoding = TextEncoding::Cp437;
     std::string fontFile = "/usr/share/consolefonts/default8x16.psf.gz";
     std::string traceFile;               // non-empty: trace unmodelled calls here
     uint32_t seed = 1;

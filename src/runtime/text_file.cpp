@@ -68,10 +68,11 @@ int TextFile::fail(int code) {
     return code;
 }
 
-int TextFile::open(std::string_view name) { return begin(name, false); }
-int TextFile::create(std::string_view name) { return begin(name, true); }
+int TextFile::open(std::string_view name) { return begin(name, fn::kOpen); }
+int TextFile::create(std::string_view name) { return begin(name, fn::kCreate); }
+int TextFile::createNew(std::string_view name) { return begin(name, fn::kCreateNew); }
 
-int TextFile::begin(std::string_view name, bool create) {
+int TextFile::begin(std::string_view name, uint8_t function) {
     if (isOpen()) return fail(bind::err::FileAlreadyOpen);
     // Names come from blank-padded fields; DOS ignores trailing blanks too.
     name = name.substr(0, name.find_last_not_of(' ') + 1);
@@ -85,8 +86,8 @@ int TextFile::begin(std::string_view name, bool create) {
     m_.memory().write8(scratch() + kNameOffset + uint32_t(name.size()), 0);
 
     vpc::Regs r;
-    r.setAh(create ? fn::kCreate : fn::kOpen);
-    if (!create) r.setAl(kOpenForReading);
+    r.setAh(function);
+    if (function == fn::kOpen) r.setAl(kOpenForReading);
     r.cx = 0;   // create: no attributes
     r.ds = scratchSeg_;
     r.dx = kNameOffset;
@@ -102,6 +103,8 @@ int TextFile::begin(std::string_view name, bool create) {
     dataEnd_ = false;
     readError_ = 0;
     readErrorReported_ = false;
+    stats_ = ReadStats{};
+    atStart_ = true;
     return fail(bind::err::Ok);
 }
 
@@ -132,6 +135,7 @@ int TextFile::rewind() {
     dataEnd_ = false;
     readError_ = 0;
     readErrorReported_ = false;
+    atStart_ = true;
     return fail(bind::err::Ok);
 }
 
@@ -174,51 +178,92 @@ bool TextFile::eof() {
     const int c = peek(0);
     // A read that failed is no end of the file until next() has reported it.
     if (c < 0 && readError_ && !readErrorReported_) return false;
-    return c < 0 || c == kCtrlZ;
+    return c < 0 || endMark(c);
+}
+
+bool TextFile::endMark(int c) const { return c == kCtrlZ && encoding_ == TextEncoding::Cp437; }
+
+void TextFile::skipAfterEnd() {
+    while (peek(0) >= 0) {
+        ++stats_.afterEnd;
+        consume(1);
+    }
 }
 
 int TextFile::next(const bind::VarRef& record) {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     if (record.size == 0) return fail(bind::err::InvalidRecord);
+    if (atStart_) {
+        atStart_ = false;
+        if (encoding_ == TextEncoding::Utf8 && peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) {
+            consume(3);
+            stats_.byteOrderMark = true;
+        }
+    }
     const int first = peek(0);
     if (first < 0 && readError_) {
         readErrorReported_ = true;
         return fail(readError_);
     }
-    if (first < 0 || first == kCtrlZ) return fail(bind::err::EndOfFile);
+    if (endMark(first)) skipAfterEnd();
+    if (first < 0 || endMark(first)) return fail(bind::err::EndOfFile);
 
+    // A line end, CR LF or LF, at the read position: passed and counted.
+    auto lineEnd = [&] {
+        if (peek(0) == kLf) {
+            consume(1);
+            ++stats_.lfEnds;
+            return true;
+        }
+        if (peek(0) == kCr && peek(1) == kLf) {
+            consume(2);
+            ++stats_.crLfEnds;
+            return true;
+        }
+        return false;
+    };
     std::string line;
     line.reserve(record.size);
     bool ended = false;
     while (line.size() < record.size) {
         const int c = peek(0);
-        if (c < 0 || c == kCtrlZ) break;   // a last line without its line end
-        if (c == kLf) {
-            consume(1);
-            ended = true;
-            break;
-        }
-        if (c == kCr && peek(1) == kLf) {
-            consume(2);
-            ended = true;
-            break;
-        }
-        line += char(c);
-        consume(1);
+        if (c < 0 || endMark(c)) break;   // a last line without its line end
+        if ((ended = lineEnd())) break;
+        // The character: up to four bytes, as far as the data goes.
+        char front[4];
+        size_t have = 0;
+        for (int b; have < sizeof front && (b = peek(have)) >= 0; ++have) front[have] = char(b);
+        const HostChar hc = decodeHostChar(std::string_view(front, have), encoding_);
+        if (!hc.exact) ++stats_.unknownChars;
+        line += char(hc.byte);
+        consume(hc.length);
     }
     // A line exactly as long as the record ends here, not in an empty
     // continuation record.
-    if (!ended && line.size() == record.size) {
-        if (peek(0) == kLf) {
-            consume(1);
-        } else if (peek(0) == kCr && peek(1) == kLf) {
-            consume(2);
-        }
-    }
+    if (!ended && line.size() == record.size) ended = lineEnd();
+    stats_.lastLineEnded = ended;
+    stats_.trailingBlanks += uint32_t(line.size() - (line.find_last_not_of(' ') + 1));
     vpc::Memory& mem = m_.memory();
     mem.write(record.addr, line.data(), line.size());
     mem.fill(record.addr + uint32_t(line.size()), ' ', record.size - line.size());
     return fail(bind::err::Ok);
+}
+
+int TextFile::appendByteOrderMark() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    if (encoding_ != TextEncoding::Utf8) return fail(bind::err::Ok);
+    if (int e = unread()) return fail(e);
+    size_t written = 0;
+    return fail(writeBytes("\xEF\xBB\xBF", written));
+}
+
+int TextFile::commit() {
+    if (!isOpen()) return fail(bind::err::FileNotOpen);
+    vpc::Regs r;
+    r.setAh(fn::kCommit);
+    r.bx = uint16_t(handle_);
+    m_.interrupt(0x21, r);
+    return fail(r.carry() ? errorFromDos(r.ax) : bind::err::Ok);
 }
 
 int TextFile::unread() {
@@ -265,11 +310,14 @@ int TextFile::append(const bind::VarRef& record) {
     return append(text);
 }
 
-int TextFile::append(std::string_view line) {
+int TextFile::append(std::string_view line) { return append(line, LineEnd::CrLf); }
+
+int TextFile::append(std::string_view line, LineEnd end) {
     if (!isOpen()) return fail(bind::err::FileNotOpen);
     if (int e = unread()) return fail(e);
-    std::string out(line.substr(0, line.find_last_not_of(' ') + 1));
-    out += "\r\n";
+    std::string out = encodeHostText(line.substr(0, line.find_last_not_of(' ') + 1), encoding_);
+    if (end == LineEnd::CrLf) out += "\r\n";
+    if (end == LineEnd::Lf) out += "\n";
     uint32_t lineStart = 0;
     if (int e = seekTo(kSeekFromCurrent, 0, &lineStart)) return fail(e);
     size_t written = 0;

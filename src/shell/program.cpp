@@ -54,7 +54,7 @@ bind::Code programCode(Program& program) {
 
 }  // namespace
 
-Program::Program(vpc::Pc& pc) : host_(pc) {
+Program::Program(vpc::Pc& pc, ProgramOptions options) : host_(pc), options_(std::move(options)) {
     host_.build(procedureTable(), programCode(*this), bind::layoutOf<ProgramGlobals>());
     globals_.emplace(host_.globals<ProgramGlobals>());
 }

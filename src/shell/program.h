@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/pc/pc.h"
 #include "runtime/program_host.h"
@@ -23,13 +24,28 @@ namespace shell {
 
 class Shell;
 
+// What the program is asked for besides its demo.
+struct ProgramOptions {
+    // The DOS name of a text file to edit full-screen instead of showing
+    // the demo menu (edit_file.h); empty: the demo.
+    std::string editFile;
+    // Files the editor replaces keep their previous version as NAME~.
+    bool keepBackup = false;
+};
+
 class Program {
 public:
     static constexpr const char* kMain = "EDITDEM";
 
     // Builds the image; throws bind::ImageError for code that does not
     // fit the table.
-    explicit Program(vpc::Pc& pc);
+    explicit Program(vpc::Pc& pc, ProgramOptions options = {});
+
+    const ProgramOptions& options() const { return options_; }
+    // Why the program ended before it showed anything (the file to edit
+    // does not fit), for the command line to print; empty otherwise.
+    const std::string& refusal() const { return refusal_; }
+    void refuse(std::string why) { refusal_ = std::move(why); }
 
     rt::ProgramHost& host() { return host_; }
     // The globals, bound once the image is built (not while the parts
@@ -45,6 +61,8 @@ public:
 
 private:
     rt::ProgramHost host_;
+    ProgramOptions options_;
+    std::string refusal_;
     std::optional<ProgramGlobals> globals_;
     std::shared_ptr<Shell> shell_;
 };

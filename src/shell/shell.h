@@ -45,6 +45,12 @@ public:
     void editDemo();
     void about2();
     void ckzul();
+    // The program's second way in: the full-screen editor on the text file
+    // the command line named, instead of the demo menu (edit_file.cpp).
+    // fileFits runs before anything is shown and allocates the line array;
+    // false when the file cannot fit (the program then ends at once).
+    bool fileFits();
+    void editFile();
 
     // Start-up steps 1 and 2: the register block bound to WINT, and
     // INWINDOWS, INOS2 and INDESQVIEW from what the interrupts answer.

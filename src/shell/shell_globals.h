@@ -64,6 +64,11 @@ struct ShellGlobals : bind::Group<ShellGlobals> {
     bind::Array<bind::Byte, 42> MAINZONES{over(MAINHOT)};
     bind::Str<18> ABOUTHOT{this, kAboutHotList};
     bind::Str<6> CKZULHOT{this, kPointerTestHotList};
+    // The text file the command line asked to edit: its DOS name, and the
+    // DOS memory block of its line array with the array's line count.
+    bind::Str<80> EDITNAME{this};
+    bind::Short EDITSEG{this};
+    bind::Short EDITLINES{this};
 };
 
 }  // namespace shell

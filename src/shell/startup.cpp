@@ -88,6 +88,8 @@ void Shell::startPointer() {
 }
 
 void Shell::editdem() {
+    // A file to edit that cannot fit ends the program before anything shows.
+    if (!program_.options().editFile.empty() && !fileFits()) return;
     // The program's folder on drive C holds the files it ships with.
     for (const std::string& problem :
          installProgramData(shippedDataDir(), program_.host().pc().dos().names().dataDir()))
@@ -105,9 +107,11 @@ void Shell::editdem() {
     // program's folder, wherever the demo was started.
     g().EDITOR.HELPNAME = kEditorHelpFileName;
     g().EDITOR.TEMPFOLDER = kProgramFolder;
+    g().EDITOR.KEEPBACKUP = program_.options().keepBackup ? "Y" : "";
     c.gOpenFiles();
     rt().setIdleProcedure(c.mouseIdle, 0);
     c.ckzul();
+    if (!program_.options().editFile.empty()) return editFile();
     c.qvmain();
 }
 

@@ -69,7 +69,9 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option --frobnicate"},
-        {{"script.txt"}, "unexpected argument 'script.txt'"},
+        {{"a.txt", "b.txt"}, "one file at a time"},
+        {{"--keytest", "a.txt"}, "edits no file"},
+        {{"--encoding", "latin1"}, "cp437 or utf-8"},
         {{"--headless"}, "--headless needs SCRIPT"},
         {{"--headless="}, "--headless needs a value"},
         {{"--keytest=yes"}, "takes no value"},
@@ -96,6 +98,34 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsThatSayWhy) {
         EXPECT_NE(std::get<UsageError>(r).message.find(c.reason), std::string::npos)
             << c.args[0] << " -> " << std::get<UsageError>(r).message;
     }
+}
+
+TEST(CommandLine, AFileToEditAndTheEncodingFromTheLocale) {
+    auto r = parseCommandLine({"--backup", "notes.txt", "--encoding", "cp437"});
+    ASSERT_EQ(r.index(), 0u);
+    const Options& o = std::get<Options>(r);
+    EXPECT_EQ(o.editFile, "notes.txt");
+    EXPECT_TRUE(o.backup);
+    EXPECT_EQ(o.encoding, vpc::TextEncoding::Cp437);
+    auto dashed = parseCommandLine({"--", "-notes.txt"});
+    ASSERT_EQ(dashed.index(), 0u);
+    EXPECT_EQ(std::get<Options>(dashed).editFile, "-notes.txt");
+
+    using vpc::TextEncoding;
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", TextEncoding::Utf8},
+        {nullptr, "C.utf8", "en_US.ISO-8859-1", TextEncoding::Utf8},
+        {"C", nullptr, "en_US.UTF-8", TextEncoding::Cp437},   // LC_ALL decides
+        {"", "", "de_DE.UTF-8", TextEncoding::Utf8},           // empty is unset
+        {nullptr, nullptr, nullptr, TextEncoding::Cp437},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(encodingFromLocale(c.lcAll, c.lcCtype, c.lang), c.encoding)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 }  // namespace

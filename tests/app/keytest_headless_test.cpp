@@ -27,7 +27,15 @@ TEST(KeytestHeadless, ShowsThePcKeystrokeWordOfEachKey) {
         {"Ctrl-Backspace", "0E7F"}, {"Alt-1", "7800"},
     };
     std::string script = "numlock off\n";
-    for (const Case& c : cases) script += std::string("key ") + c.keys + "\n" + expectNewest(std::string("key   ") + c.word);
+    for (const Case& c : cases) {
+        script += std::string("key ") + c.keys + "\n";
+        const std::string word = std::string("key   ") + c.word;
+        // Alt is let go on an input of its own after the key.
+        if (std::string_view(c.keys).starts_with("Alt-"))
+            script += "expect 20 2 \"" + word + "\"\n" + expectNewest("shift        flags 00 00");
+        else
+            script += expectNewest(word);
+    }
     // The whole line: the character's glyph and the flags, with Ctrl still
     // down while the key is handled.
     script += "key Ctrl-Left\n" + expectNewest("key   73E0  scan 73  char E0 \xCE\xB1   flags 04 01  Ctrl (left)");

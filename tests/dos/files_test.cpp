@@ -328,7 +328,6 @@ TEST_F(Files, RenameReplacesAFileInOneStepAndRefusesEverythingElse) {
     const Case cases[] = {
         {"NONE.TXT", "B.TXT", DosError::FileNotFound},
         {"A.TXT", "DIR", DosError::AccessDenied},          // a directory is kept
-        {"A.TXT", "LINK.TXT", DosError::AccessDenied},     // so is a link
         {"A.TXT", "NUL", DosError::AccessDenied},
         {"DIR", "D2", DosError::AccessDenied},
         {"A.TXT", "C:\\..\\X", DosError::PathNotFound},
@@ -340,6 +339,27 @@ TEST_F(Files, RenameReplacesAFileInOneStepAndRefusesEverythingElse) {
     }
     EXPECT_EQ(slurp(start.path + "/A.TXT"), "a");
     EXPECT_TRUE(std::filesystem::is_symlink(start.path + "/LINK.TXT"));
+
+    // Saving by rename keeps what the replaced file was besides its text:
+    // its permissions, and a link to it (the link's target is replaced); a
+    // read-only file is kept as it is.
+    namespace fs = std::filesystem;
+    fs::remove(start.path + "/LINK.TXT");
+    fs::permissions(start.path + "/A.TXT", fs::perms(0640));
+    fs::create_symlink(start.path + "/A.TXT", start.path + "/LINK.TXT");
+    spit(start.path + "/NEW.TMP", "new");
+    EXPECT_FALSE(rename("NEW.TMP", "LINK.TXT").carry());
+    EXPECT_TRUE(fs::is_symlink(start.path + "/LINK.TXT"));
+    EXPECT_EQ(slurp(start.path + "/A.TXT"), "new");
+    EXPECT_EQ(fs::status(start.path + "/A.TXT").permissions() & fs::perms::all, fs::perms(0640));
+
+    spit(start.path + "/RO.TXT", "kept");
+    fs::permissions(start.path + "/RO.TXT", fs::perms(0444));
+    spit(start.path + "/NEW.TMP", "new");
+    Regs r = rename("NEW.TMP", "RO.TXT");
+    EXPECT_TRUE(r.carry());
+    EXPECT_EQ(r.ax, code(DosError::AccessDenied));
+    EXPECT_EQ(slurp(start.path + "/RO.TXT"), "kept");
 }
 
 TEST_F(Files, HandlesClosedOrNeverOpenedAreInvalid) {

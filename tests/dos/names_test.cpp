@@ -198,3 +198,45 @@ TEST_F(Names, ChangeDirectoryMovesRelativeNamesAndStaysInsideDriveC) {
 
 }  // namespace
 }  // namespace vpc::testing
+
+namespace vpc::testing {
+namespace {
+
+// A folder mounted as drive D for a file the user named: a name DOS can
+// hold is used as it stands; any other gets an alias that leads to it,
+// and the alias with "~" leads to the name with "~".  ".." stays inside.
+TEST_F(Names, AMountedFileIsReachedOnDriveDUnderItsNameOrAnAlias) {
+    const std::string folder = start.path + "/docs";
+    spit(folder + "/EDITFILE.TXT", "taken");
+    struct Case {
+        std::string host;       // the file's host name
+        std::string dosName;    // what mountFile gives
+    };
+    const Case cases[] = {
+        {"notes.txt", "D:\\notes.txt"},
+        {"caf\xC3\xA9 list.md", "D:\\caf\x82 list.md"},
+        {"\xE2\x82\xAC.txt", "D:\\EDITFIL1.TXT"},            // a character code page 437 lacks
+        {"what?.txt", "D:\\EDITFIL1.TXT"},                   // a wildcard
+        {"a\\b.txt", "D:\\EDITFIL1.TXT"},                    // a separator in the host name
+        {"prn.txt", "D:\\EDITFIL1.TXT"},                     // a device's name
+        {std::string(77, 'n'), "D:\\EDITFIL1.TXT"},          // longer than the editor keeps
+        {std::string(76, 'n'), "D:\\" + std::string(76, 'n')},
+    };
+    for (const Case& c : cases) {
+        MountTable& names = dos->names();
+        EXPECT_EQ(names.mountFile(folder, c.host), c.dosName) << c.host;
+        DosResult<HostName> h = names.resolve(c.dosName);
+        ASSERT_TRUE(h.ok()) << c.host;
+        EXPECT_EQ(h->path, folder + "/" + c.host) << c.host;
+        DosResult<HostName> backup = names.resolve(c.dosName + "~");
+        ASSERT_TRUE(backup.ok()) << c.host;
+        EXPECT_EQ(backup->path, folder + "/" + c.host + "~") << c.host;
+        // Beside it: the temporary a save makes there.
+        EXPECT_EQ(names.resolve("D:\\QVW1234.TMP")->path, folder + "/QVW1234.TMP") << c.host;
+    }
+    EXPECT_EQ(dos->names().resolve("D:\\..\\x").error(), DosError::PathNotFound);
+    EXPECT_EQ(dos->names().resolve("d:EDITFILE.TXT")->path, folder + "/EDITFILE.TXT") << "an alias hides nothing";
+}
+
+}  // namespace
+}  // namespace vpc::testing

@@ -24,7 +24,7 @@ bind::Table table() {
         return m;
     };
     return {
-        procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE"}),
+        procedures("EDTEST.PRC", {"EDTEST", "MOUSEIDLE", "MOUSEASK"}),
         procedures("EDITOR.PRC",
                    {"QVEDIT", "QVESLINE", "QVESPAGE", "QVEWORDLEFT", "QVEFORMAT", "QVEMARGINS", "QVEBMARGINS",
                     "QVEQUIT", "QVEEXIT", "QVEREAD", "QVEWRITE", "QVEFILE", "QVEEDIT", "QVETOOLS", "QVWARN",
@@ -37,6 +37,8 @@ bind::Table table() {
                           true,
                           {{"SETCLMGROUP", RoutineKind::ExtensionProcedure, {SlotType::String, SlotType::Short, SlotType::Short}},
                            {"PANMENU", RoutineKind::ExtensionProcedure, {SlotType::Short}},
+                           {"MOUSESHOW", RoutineKind::ExtensionProcedure, {}},
+                           {"MOUSEHIDE", RoutineKind::ExtensionProcedure, {}},
                            {"GHOSTLAST", RoutineKind::ExtensionProcedure, {}},
                            {"BULLET", RoutineKind::ExtensionProcedure, {SlotType::Short, SlotType::Short}},
                            {"SCROLLBAR", RoutineKind::ExtensionProcedure, {SlotType::String}}}},
@@ -124,6 +126,8 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
                           0x07);
         rt.keys().waitKey();
     });
+    // The question boxes' wait for one key or click.
+    code.procedure("MOUSEASK", {}, [&host](bind::Activation&) { host.runtime().keys().waitKey(); });
     // The mouse library's click handling, as far as the editor sees it: a
     // left press types the click key with the pointer's cell, moving with
     // the button down types the drag key.
@@ -191,6 +195,8 @@ EditorProgram::EditorProgram(vpc::Pc& pc, const Options& options)
         // PANMENU: records the key that asked for the neighbouring menu.
         .procedure("PANMENU", [&d](bind::ExtensionCall& c) { d.seen.panned.push_back(int(c.shortInt(1))); })
         .procedure("GHOSTLAST", [](bind::ExtensionCall&) {})
+        .procedure("MOUSESHOW", [](bind::ExtensionCall&) {})
+        .procedure("MOUSEHIDE", [](bind::ExtensionCall&) {})
         .procedure("BULLET", [](bind::ExtensionCall&) {})
         .procedure("SETCLMGROUP",
                    [this, &d](bind::ExtensionCall&) {

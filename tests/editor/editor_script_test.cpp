@@ -48,16 +48,16 @@ key Enter
 expect 2 1 "unsaved "
 expect 25 1 "        "
 key Ctrl-Esc
+expect 11 32 "Abandon Changes?"
+key y
 expect 25 1 "RESULT 1 LINES 2"
 key Enter
 )");
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename(), "NOTES.TXT") << "left behind: " << e.path();
-    // With the directory gone the same Done writes the file and returns 0.
+    // With the directory gone the file is new: no warning, and Done makes it.
     fs::remove(dir / "NOTES.TXT");
     passes(options, R"(
-expect 10 20 "DOS ERROR READING FILE: "
-key Enter
 type "saved"
 key Ctrl-Enter
 expect 25 1 "RESULT 0 LINES 2"

@@ -72,10 +72,15 @@ key Enter
 
 TEST_F(TextFiles, OpenReadsCrLfAndLfLinesAndSplitsALongLineAtTheLastBlank) {
     put("IN.TXT", "first\r\nsecond\nthis line is much longer than twenty\r\nlast");
+    // The split line and the lone LF cannot be kept as they were: said.
     passes({"replaced" + kMark}, R"(
 key Ctrl-O
 type "IN.TXT"
 key Enter Enter Right Enter
+expect 10 20 "This file cannot be kept exactly:"
+expect 11 20 "1 line over 20 columns split"
+expect 12 20 "1 line end of the other kind"
+key Enter
 expect 2 1 "first   "
 key Ctrl-Esc
 key Enter
@@ -86,9 +91,9 @@ key Enter
     passes({"replaced" + kMark}, R"(
 key Ctrl-O
 type "IN.TXT"
-key Enter
-type "x"
+key Enter Space
 key Enter Right Enter
+key Enter
 key Ctrl-Esc
 key Enter
 )");
@@ -192,7 +197,7 @@ key Enter
 }
 
 TEST_F(TextFiles, AFileGivenToTheEditorIsReadAtStartAndDoneWritesItBackWithoutAsking) {
-    put("NOTES.TXT", "first line\r\n  indented\nlast\r\n");
+    put("NOTES.TXT", "first line\n  indented\nlast");
     passes(Options{{}, false, "NOTES.TXT", false}, R"(
 expect 2 1 "first line"
 expect 3 1 "  indented"
@@ -200,8 +205,9 @@ key Ctrl-Enter
 expect 25 1 "RESULT 0 LINES 3"
 key Enter
 )");
-    // Read and written back unchanged, line ends made CR LF.
-    EXPECT_EQ(get("NOTES.TXT"), "first line\r\n  indented\r\nlast\r\n");
+    // Read and written back unchanged: its LF line ends, no line end after
+    // the last line.
+    EXPECT_EQ(get("NOTES.TXT"), "first line\n  indented\nlast");
 }
 
 TEST_F(TextFiles, AMenuCommandOfALaterPartStopsWithErrorSixtyTwoAndEditingGoesOn) {

@@ -1,5 +1,6 @@
 // The headless runner on a small fake program: one input per wait and one
-// timer tick per input, modifiers latched until the next input, `wait` on
+// timer tick per input, modifiers latched until the next input (Alt
+// pressed and let go on inputs of their own around its key), `wait` on
 // virtual time, expectations, and the run's exit statuses.
 #include <gtest/gtest.h>
 
@@ -131,6 +132,12 @@ TEST(HeadlessRun, HandsOverOneInputPerWaitOnTheNextTick) {
         {"hold Alt\nkey x Shift-y\nrelease Alt\nkey z",
          "1: +Alt | 2: +x -x | 3: +LShift +y -y | 4: -LShift -Alt | 5: +z -z"},
         {"key Ctrl-c\nhold Ctrl\nrelease Ctrl", "1: +Ctrl +c -c | 3: -Ctrl"},
+        // Alt with a key: Alt down, the key, Alt up, each on an input of its own,
+        // as the hold lines above type it; the key's other modifiers go with Alt.
+        {"key Alt-x a", "1: +Alt | 2: +x -x | 3: -Alt | 4: +a -a"},
+        {"key Ctrl-Alt-Del*2", "1: +Ctrl +Alt | 2: +Del -Del | 3: -Alt -Ctrl | 4: +Ctrl +Alt | 5: +Del -Del | 6: -Alt -Ctrl"},
+        {"hold Alt\nkey Alt-x\nrelease Alt", "1: +Alt | 3: +x -x | 5: -Alt"},
+        {"key RAlt-F1", "1: +RAlt | 2: +F1 -F1 | 3: -RAlt"},
         // Text: keys with Shift as needed, characters without a key as such.
         {"type \"aB\xC3\xA9\"", "1: +a -a | 2: +LShift +b -b | 3: -LShift C82"},
         {"hold RShift\ntype \"A\"", "1: +RShift | 2: +a -a"},
@@ -177,6 +184,9 @@ TEST(HeadlessRun, ExpectationsCheckTheLastScreenAndAFailureStopsTheRun) {
         {"key q\nexpect-exit 0", kPassed, ""},
         {"key a\nexpect-exit", kExpectationFailed, "still running"},
         {"key Esc a", kExpectationFailed, "before all of this line's input"},
+        // Alt let go after the key that ended the program is no input left over.
+        {"key Alt-Esc\nexpect-exit 7", kPassed, ""},
+        {"key Alt-Esc Alt-a", kExpectationFailed, "before all of this line's input"},
         {"key Esc\nwait 1\nkey a", kExpectationFailed, "script:3:"},
         {"key a\nkey f\nkey b", kRunTimeError, "stopped on an error after line 2: call to 1234:0000"},
     };

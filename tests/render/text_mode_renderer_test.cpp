@@ -219,5 +219,38 @@ TEST(BlinkPhase, FollowsTheVgaFrameCount) {
     EXPECT_FALSE(blinkPhaseAt(change).cursorOn);
 }
 
+TEST(BlinkPhase, TheCursorRestsShownAWhileAfterTheLastInput) {
+    const uint64_t input = 1'000'000, rest = input + kCursorBlinkUs;
+    struct Case {
+        const char* what;
+        uint64_t us;
+        bool cursor, text;
+        bool cursorOn;        // blinkPhaseAt(us, input).cursorOn
+        uint64_t next;        // nextBlinkChangeUs(us, input, cursor, text)
+    };
+    const Case cases[] = {
+        {"blinking before the rest", input, true, false, true, nextBlinkChangeUs(input, true, false)},
+        {"resting: nothing more", rest, true, false, true, UINT64_MAX},
+        {"resting, long after", rest + 123'456'789, true, false, true, UINT64_MAX},
+        {"resting: the text blinks on", rest, true, true, true, nextBlinkChangeUs(rest, false, true)},
+        {"no cursor: only the text", input, false, true, true, nextBlinkChangeUs(input, false, true)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(blinkPhaseAt(c.us, input).cursorOn, c.cursorOn) << c.what;
+        EXPECT_EQ(nextBlinkChangeUs(c.us, input, c.cursor, c.text), c.next) << c.what;
+    }
+    // Before the rest the phase is the VGA's; the last step before the rest
+    // leads to the rest itself when it hides the cursor, else to nothing.
+    for (uint64_t us = rest - 400'000; us < rest; us += 1000) {
+        ASSERT_EQ(blinkPhaseAt(us, input), blinkPhaseAt(us)) << us;
+        const uint64_t next = nextBlinkChangeUs(us, input, true, false);
+        const uint64_t raw = nextBlinkChangeUs(us, true, false);
+        if (raw < rest) ASSERT_EQ(next, raw) << us;
+        else ASSERT_EQ(next, blinkPhaseAt(us).cursorOn ? UINT64_MAX : rest) << us;
+    }
+    // An input at the end of time never overflows.
+    EXPECT_TRUE(blinkPhaseAt(UINT64_MAX - 1, UINT64_MAX - 5).cursorOn == blinkPhaseAt(UINT64_MAX - 1).cursorOn);
+}
+
 }  // namespace
 }  // namespace render::testing

@@ -59,21 +59,24 @@ TEST(ScreenRenderer, FirstFrameThenOnlyWhatChanged) {
     s.view.cursorEnd = 14;
     EXPECT_EQ(render(r, s),
               "\x1b[0m\x1b[2J"                       // the whole terminal cleared once
-              "\x1b[1H\x1b[37;40mAB "                // row 1
+              "\x1b[H\x1b[37;40mAB "                 // row 1
               "\r\n\x1b[97;44m\xe2\x98\xba  "         // row 2: 01h as its glyph, 00h and FFh blank
-              "\x1b[3 q\x1b[2;3H\x1b[?25h");         // a low cursor: underline
+              "\x1b[3 q\b\x1b[?25h");                // a low cursor: underline, one cell back
     EXPECT_EQ(render(r, s), "");                     // nothing changed, nothing written
 
     s.set(0, 1, 'C', 0x07);
-    EXPECT_EQ(render(r, s), "\x1b[1;2H\x1b[37;40mC\x1b[2;3H");
+    // Up and back, between a save and a restore of the cursor: its place
+    // and the colours in force (row 2's) come back in 4 bytes.
+    EXPECT_EQ(render(r, s), "\x1b" "7\x1b[A\b\x1b[37;40mC\x1b" "8");
 
     s.view.cursorCol = 0;
-    EXPECT_EQ(render(r, s), "\x1b[2H");
+    EXPECT_EQ(render(r, s), "\r");
 
-    // Cells next to each other share one move and one colour change.
+    // Cells next to each other share one move and one colour change; the
+    // unchanged C between them is written again, shorter than CSI C.
     s.set(0, 0, 'x', 0x07);
     s.set(0, 2, 'y', 0x07);
-    EXPECT_EQ(render(r, s), "\x1b[1Hx\x1b[Cy\r\n");
+    EXPECT_EQ(render(r, s), "\x1b" "7\x1b[H\x1b[37;40mxCy\x1b" "8");
 }
 
 TEST(ScreenRenderer, LongFramesAreSynchronizedWhenAsked) {
@@ -112,7 +115,7 @@ TEST(ScreenRenderer, ColoursInBothModes) {
             r.setTerminalSize(80, 25);
             Screen s(1, 1, 'x', c.attr);
             s.view.blink = c.blink;
-            const std::string expected = std::string("\x1b[0m\x1b[2J\x1b[1H\x1b[") +
+            const std::string expected = std::string("\x1b[0m\x1b[2J\x1b[H\x1b[") +
                                          (mode == ColorMode::Ansi16 ? c.ansi : c.trueColor) + "mx\x1b[?25l";
             EXPECT_EQ(render(r, s), expected) << int(c.attr) << (mode == ColorMode::Ansi16 ? " ansi" : " rgb");
         }
@@ -142,7 +145,7 @@ TEST(ScreenRenderer, MonochromeAttributesAreNotColours) {
         Screen s(1, 1, 'x', c.attr);
         s.view.monochrome = true;
         s.view.blink = c.blink;
-        EXPECT_EQ(render(r, s), std::string("\x1b[0m\x1b[2J\x1b[1H\x1b[") + c.sgr + "mx\x1b[?25l")
+        EXPECT_EQ(render(r, s), std::string("\x1b[0m\x1b[2J\x1b[H\x1b[") + c.sgr + "mx\x1b[?25l")
             << "attribute " << int(c.attr) << " blink " << c.blink;
     }
 }
@@ -154,9 +157,9 @@ TEST(ScreenRenderer, SwitchingBlinkRedrawsOnlyCellsWithBitSeven) {
     s.set(0, 1, 'y', 0x97);
     render(r, s);
     s.view.blink = false;
-    EXPECT_EQ(render(r, s), "\x1b[1;2H\x1b[25;104my");   // bright blue background
+    EXPECT_EQ(render(r, s), "\b\x1b[25;104my");   // bright blue background
     s.view.blink = true;
-    EXPECT_EQ(render(r, s), "\x1b[1;2H\x1b[5;44my");
+    EXPECT_EQ(render(r, s), "\b\x1b[5;44my");
 }
 
 TEST(ScreenRenderer, NoByteOfTextMemoryReachesTheTerminalRaw) {
@@ -194,12 +197,12 @@ TEST(ScreenRenderer, CursorShapeAndVisibility) {
         const char* expected;   // the cursor part of a first frame
     };
     const Case cases[] = {
-        {6, 7, 8, true, CursorStyle::Decscusr, "\x1b[3 q\x1b[1H\x1b[?25h"},     // overwrite: underline
-        {13, 15, 16, true, CursorStyle::Decscusr, "\x1b[3 q\x1b[1H\x1b[?25h"},
-        {4, 7, 8, true, CursorStyle::Decscusr, "\x1b[1 q\x1b[1H\x1b[?25h"},     // insert: block
-        {0, 15, 16, true, CursorStyle::Decscusr, "\x1b[1 q\x1b[1H\x1b[?25h"},
-        {6, 7, 8, true, CursorStyle::LinuxConsole, "\x1b[?2c\x1b[1H\x1b[?25h"},
-        {0, 7, 8, true, CursorStyle::LinuxConsole, "\x1b[?6c\x1b[1H\x1b[?25h"},
+        {6, 7, 8, true, CursorStyle::Decscusr, "\x1b[3 q\b\x1b[?25h"},     // overwrite: underline
+        {13, 15, 16, true, CursorStyle::Decscusr, "\x1b[3 q\b\x1b[?25h"},
+        {4, 7, 8, true, CursorStyle::Decscusr, "\x1b[1 q\b\x1b[?25h"},     // insert: block
+        {0, 15, 16, true, CursorStyle::Decscusr, "\x1b[1 q\b\x1b[?25h"},
+        {6, 7, 8, true, CursorStyle::LinuxConsole, "\x1b[?2c\b\x1b[?25h"},
+        {0, 7, 8, true, CursorStyle::LinuxConsole, "\x1b[?6c\b\x1b[?25h"},
         {7, 6, 8, true, CursorStyle::Decscusr, "\x1b[?25l"},                    // start after end: none
         {6, 7, 8, false, CursorStyle::Decscusr, "\x1b[?25l"},
     };
@@ -211,7 +214,7 @@ TEST(ScreenRenderer, CursorShapeAndVisibility) {
         s.view.cursorEnd = c.end;
         s.view.cellHeight = c.height;
         s.view.cursorVisible = c.visible;
-        const std::string prefix = "\x1b[0m\x1b[2J\x1b[1H\x1b[37;40mx";
+        const std::string prefix = "\x1b[0m\x1b[2J\x1b[H\x1b[37;40mx";
         EXPECT_EQ(render(r, s), prefix + c.expected) << c.start << "-" << c.end;
     }
 
@@ -248,11 +251,11 @@ TEST(ScreenRenderer, TooSmallTerminalShowsOneLineUntilLargeEnough) {
     // Large enough again: the PC screen whole, the rest cleared once.
     r.setTerminalSize(100, 30);
     const std::string full = render(r, s);
-    EXPECT_EQ(full.substr(0, 11), "\x1b[0m\x1b[2J\x1b[1");
+    EXPECT_EQ(full.substr(0, 11), "\x1b[0m\x1b[2J\x1b[H");
     EXPECT_EQ(full.find("\x1b[2J", 5), std::string::npos);
     EXPECT_EQ(std::count(full.begin(), full.end(), 'x'), 80 * 25);
     s.set(24, 79, 'y', 0x07);
-    EXPECT_EQ(render(r, s), "\x1b[25;80Hy");
+    EXPECT_EQ(render(r, s), "\by");   // the cursor stood after the last cell
 }
 
 TEST(ScreenRenderer, RerenderDrawsTheLastFrameAfterInvalidate) {

@@ -351,6 +351,10 @@ TEST(FeatureProbe, TheDeviceAttributesAnswerCompletesIt) {
     EXPECT_FALSE(isLinuxConsoleName("xterm"));
     EXPECT_TRUE(isRxvtName("rxvt-unicode-256color"));
     EXPECT_FALSE(isRxvtName("xterm"));
+    EXPECT_TRUE(erasesInBackground("xterm-256color"));
+    EXPECT_TRUE(erasesInBackground("tmux-256color"));
+    EXPECT_TRUE(erasesInBackground("linux"));
+    EXPECT_FALSE(erasesInBackground("screen.xterm-256color"));
     EXPECT_TRUE(isTrueColor("truecolor"));
     EXPECT_TRUE(isTrueColor("24bit"));
     EXPECT_FALSE(isTrueColor("yes"));

@@ -1,10 +1,12 @@
 // The window on a real (virtual) X display: editdem --window --keytest
 // under Xvfb, driven by xdotool with keys, a lone Alt tap, the pointer
 // and a click, shows pixel for pixel what the headless `png` command
-// draws for the same input; closing the window and losing the display
+// draws for the same input, and so does the demo with its floating arrow; closing the window and losing the display
 // end the run cleanly; without a display the window says so.  Skipped,
 // with the reason, where Xvfb or xdotool cannot run.
 #include <gtest/gtest.h>
+#include <climits>
+#include <filesystem>
 #include <X11/Xlib.h>
 
 #include "app/run_binary.h"
@@ -45,10 +47,15 @@ ScratchDir& scratchDir() {
 
 std::string scratch(const std::string& name) { return scratchDir().path() + name; }
 
+// Rows of pixels of the window to compare: from `top` to before `bottom`.
+struct Band {
+    int top = 0, bottom = INT_MAX;
+};
+
 // How many pixels of the window's area on the screen differ from `expected`.
-size_t differences(const render::Image& screen, const xvfb::Geometry& at, const render::Image& expected) {
+size_t differences(const render::Image& screen, const xvfb::Geometry& at, const render::Image& expected, Band band) {
     size_t n = 0;
-    for (int y = 0; y < expected.height; ++y)
+    for (int y = std::max(0, band.top); y < std::min(expected.height, band.bottom); ++y)
         for (int x = 0; x < expected.width; ++x)
             if (screen.at(at.x + x, at.y + y) != expected.at(x, y)) ++n;
     return n;
@@ -65,9 +72,11 @@ protected:
         display->run({"xdotool", "mousemove", "1000", "750"});
     }
 
-    std::unique_ptr<xvfb::Child> startWindow(const std::string& err) {
+    std::unique_ptr<xvfb::Child> startWindow(const std::string& err, const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {apptest::binary(), "--window"};
+        argv.insert(argv.end(), args.begin(), args.end());
         return std::make_unique<xvfb::Child>(
-            std::vector<std::string>{apptest::binary(), "--window", "--keytest"},
+            argv,
             // The leak checker of the sanitizer build stays off for the
             // window's process: the system libraries SDL loads (D-Bus, the X
             // libraries it opens and closes itself) keep memory past the end.
@@ -80,9 +89,10 @@ protected:
     // that refused the window's first connection (seen on a loaded machine:
     // the program then ends at once saying it found no display) gets one
     // more try; any other failure is the test's to report.
-    std::pair<std::unique_ptr<xvfb::Child>, std::optional<std::string>> openWindow(const std::string& err) {
+    std::pair<std::unique_ptr<xvfb::Child>, std::optional<std::string>> openWindow(
+        const std::string& err, const std::vector<std::string>& args = {"--keytest"}) {
         for (int attempt = 0;; ++attempt) {
-            auto editdem = startWindow(err);
+            auto editdem = startWindow(err, args);
             std::optional<std::string> id = xvfb::findWindow(*display, "editdem", 10s);
             const bool refused = !id && editdem->wait(0ms) == std::optional<int>(1) &&
                                  xvfb::readFile(err).find("needs a graphical display") != std::string::npos;
@@ -92,14 +102,14 @@ protected:
 
     // Waits until the window shows `expected`; on a timeout, says how it
     // differs and leaves the screen as a PNG to look at.
-    void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step) {
+    void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step, Band band = {}) {
         size_t diff = 0;
         std::string why;
         std::optional<render::Image> screen;
         for (auto until = xvfb::Clock::now() + 10s; xvfb::Clock::now() < until;) {
             screen = display->screenshot(why);
             ASSERT_TRUE(screen) << why;
-            diff = differences(*screen, at, expected);
+            diff = differences(*screen, at, expected, band);
             if (diff == 0) return;
             std::this_thread::sleep_for(50ms);
         }
@@ -118,7 +128,8 @@ protected:
 };
 
 // The headless run of the same steps, one picture after each.
-std::vector<render::Image> headlessPictures(const std::vector<std::string>& steps) {
+std::vector<render::Image> headlessPictures(const std::vector<std::string>& steps,
+                                            const std::vector<std::string>& args = {"--keytest"}) {
     std::string script;
     std::vector<std::string> files;
     for (size_t i = 0; i <= steps.size(); ++i) {
@@ -128,8 +139,9 @@ std::vector<render::Image> headlessPictures(const std::vector<std::string>& step
     }
     const std::string path = scratch("steps.script");
     std::ofstream(path) << script;
-    apptest::Outcome o =
-        apptest::runEditdem({"--keytest", "--adapter", "vga", "--no-host-services", "--headless", path});
+    std::vector<std::string> argv = args;
+    argv.insert(argv.end(), {"--adapter", "vga", "--no-host-services", "--headless", path});
+    apptest::Outcome o = apptest::runEditdem(argv);
     EXPECT_EQ(o.status, 0) << o.err;
     std::vector<render::Image> pictures;
     for (const std::string& f : files) {
@@ -211,6 +223,51 @@ TEST_F(WindowOnXvfb, LosingTheDisplayEndsTheRunCleanly) {
     display->stop();
     EXPECT_EQ(editdem->wait(10s), std::optional<int>(129)) << xvfb::readFile(err);
     EXPECT_NE(xvfb::readFile(err).find("editdem: the display went away"), std::string::npos) << xvfb::readFile(err);
+}
+
+// A data directory of its own for each run of the demo: the pointer test
+// shows only when its marker is not there yet.
+std::string freshDataDir(const std::string& name) {
+    const std::string dir = scratch(name);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST_F(WindowOnXvfb, TheDemoRunsWithTheFloatingArrow) {
+    // The pointer test (the arrow at the screen's centre), Enter to the
+    // demo menu, the arrow moved onto "Full Screen Editor Mode" and
+    // clicked: the full-screen editor.  Its cursor and the line and column
+    // on the menu bar blink, so there only rows 3 to 25 are compared.
+    const std::vector<std::string> headlessSteps = {"key Enter", "mouse 20 12", "press left", "release left"};
+    const std::vector<render::Image> expected =
+        headlessPictures(headlessSteps, {"--data-dir", freshDataDir("headless-data")});
+    ASSERT_EQ(expected.size(), headlessSteps.size() + 1);
+
+    const std::string err = scratch("demo.err");
+    auto [editdem, id] = openWindow(err, {"--data-dir", freshDataDir("window-data")});
+    ASSERT_TRUE(id) << "no window appeared: " << xvfb::readFile(err);
+    const std::optional<xvfb::Geometry> at = xvfb::windowGeometry(*display, *id);
+    ASSERT_TRUE(at);
+    display->run({"xdotool", "windowfocus", "--sync", *id});
+
+    const std::string cellX = std::to_string(at->x + 11 * 9 + 4), cellY = std::to_string(at->y + 19 * 16 + 8);
+    const std::vector<std::vector<std::string>> windowSteps = {
+        {"xdotool", "key", "Return"},
+        {"xdotool", "mousemove", cellX, cellY},
+        {"xdotool", "mousedown", "1"},
+        {"xdotool", "mouseup", "1"},
+    };
+    const Band editorText{2 * 16, INT_MAX};
+    expectShown(*at, expected[0], "pointer test");
+    for (size_t i = 0; i < windowSteps.size(); ++i) {
+        display->run(windowSteps[i]);
+        const bool inEditor = i + 1 >= windowSteps.size() - 1;
+        expectShown(*at, expected[i + 1], "demo after " + headlessSteps[i], inEditor ? editorText : Band{});
+    }
+    // Ctrl-Esc leaves the editor, Ctrl-Esc on the demo menu the program.
+    display->run({"xdotool", "key", "ctrl+Escape"});
+    display->run({"xdotool", "key", "ctrl+Escape"});
+    EXPECT_EQ(editdem->wait(10s), std::optional<int>(0)) << xvfb::readFile(err);
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndSuggestsTheTerminal) {

@@ -125,10 +125,22 @@ void HeadlessFrontend::queueSteps(const Line& line) {
                    [&](const KeyCmd& k) {
                        for (const Chord& c : k.chords)
                            for (unsigned i = 0; i < c.repeat; ++i) {
+                               // Alt with a key is pressed, then the key, then Alt let
+                               // go, each on a wait of its own, as fingers do it: the
+                               // mouse library tells an Alt letter from a lone tap of
+                               // Alt by what it sees between the press and the release.
+                               const bool alt = (c.mods & frontend::modkey::AnyAlt) != 0 &&
+                                                frontend::modifierBitOf(c.key) == 0;
                                Step s{Step::Kind::Chord, at};
                                s.key = c.key;
                                s.mods = c.mods;
+                               if (alt) {
+                                   Step down{Step::Kind::ChordDown, at};
+                                   down.mods = c.mods;
+                                   steps_.push_back(down);
+                               }
                                steps_.push_back(s);
+                               if (alt) steps_.push_back(Step{Step::Kind::ChordUp, at});
                            }
                    },
                    [&](const TypeCmd& t) {
@@ -179,6 +191,8 @@ void HeadlessFrontend::queueSteps(const Line& line) {
 void HeadlessFrontend::deliver(const Step& step, vpc::InputSink& sink) {
     switch (step.kind) {
     case Step::Kind::Chord: latch_.tap(step.key, uint8_t(step.mods | held_), sink); break;
+    case Step::Kind::ChordDown: latch_.hold(uint8_t(step.mods | held_), sink); break;
+    case Step::Kind::ChordUp: latch_.hold(held_, sink); break;
     case Step::Kind::Char:
         latch_.hold(held_, sink);
         sink.push(vpc::CharEvent{step.cp437});
@@ -291,6 +305,9 @@ int HeadlessFrontend::finish(int exitCode) {
     waitUntil_.reset();
     watchingExit_ = false;
     std::string ended = "the program ended (exit code " + std::to_string(exitCode) + ") ";
+    // Letting go of Alt after the key that ended the program is no input
+    // the program had to take.
+    if (steps_.size() == 1 && steps_.front().kind == Step::Kind::ChordUp) steps_.clear();
     if (!steps_.empty()) {
         fail(script_.lines[size_t(steps_.front().line)], ended + "before all of this line's input was taken");
         return status_ = kExpectationFailed;

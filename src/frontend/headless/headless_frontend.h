@@ -96,12 +96,14 @@ public:
 private:
     // One input handed over in one wait.
     struct Step {
-        enum class Kind { Chord, Char, Hold, Release, Lock, Mouse };
+        // ChordDown and ChordUp: the modifiers of an Alt chord pressed
+        // and let go as inputs of their own around its key.
+        enum class Kind { Chord, ChordDown, ChordUp, Char, Hold, Release, Lock, Mouse };
         Step(Kind k, int lineIndex) : kind(k), line(lineIndex) {}
         Kind kind;
         int line;                        // index into the script's lines
         vpc::Key key = vpc::Key::None;   // Chord
-        uint8_t mods = 0;                // Chord: modkey bits; Hold/Release: the bit
+        uint8_t mods = 0;                // Chord, ChordDown: modkey bits; Hold/Release: the bit
         uint8_t cp437 = 0;               // Char
         vpc::InputEvent event;           // Lock, Mouse
     };

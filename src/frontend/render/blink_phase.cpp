@@ -1,6 +1,8 @@
 // Blink timing from the frame count; see blink_phase.h.
 #include "frontend/render/blink_phase.h"
 
+#include <algorithm>
+
 namespace render {
 
 namespace {
@@ -21,6 +23,10 @@ uint64_t frameStartUs(uint64_t frame) {
 
 uint64_t nextMultiple(uint64_t frame, uint64_t step) { return (frame / step + 1) * step; }
 
+uint64_t restStartUs(uint64_t lastInputUs) {
+    return lastInputUs > UINT64_MAX - kCursorBlinkUs ? UINT64_MAX : lastInputUs + kCursorBlinkUs;
+}
+
 }  // namespace
 
 BlinkPhase blinkPhaseAt(uint64_t us) {
@@ -33,6 +39,23 @@ uint64_t nextBlinkChangeUs(uint64_t us, bool cursor, bool text) {
     const uint64_t frame = frameAt(us);
     // The cursor's steps are also the characters' (16 is a multiple of 8).
     return frameStartUs(nextMultiple(frame, cursor ? kCursorFrames : kTextFrames));
+}
+
+BlinkPhase blinkPhaseAt(uint64_t us, uint64_t lastInputUs) {
+    BlinkPhase p = blinkPhaseAt(us);
+    if (us >= restStartUs(lastInputUs)) p.cursorOn = true;
+    return p;
+}
+
+uint64_t nextBlinkChangeUs(uint64_t us, uint64_t lastInputUs, bool cursor, bool text) {
+    const uint64_t rest = restStartUs(lastInputUs);
+    const uint64_t textNext = nextBlinkChangeUs(us, false, text);
+    if (!cursor || us >= rest) return textNext;
+    const uint64_t next = nextBlinkChangeUs(us, true, text);
+    if (next < rest) return next;
+    // No step before the rest: the cursor keeps its phase until then, and
+    // the rest is a change only when that phase is hidden.
+    return blinkPhaseAt(us).cursorOn ? textNext : std::min(textNext, rest);
 }
 
 }  // namespace render

@@ -26,6 +26,8 @@ bool isLinuxConsoleName(std::string_view term) { return term == "linux" || term.
 
 bool isRxvtName(std::string_view term) { return term.starts_with("rxvt"); }
 
+bool erasesInBackground(std::string_view term) { return !term.starts_with("screen"); }
+
 bool isTrueColor(std::string_view colorTerm) { return colorTerm == "truecolor" || colorTerm == "24bit"; }
 
 bool reportsDirectColour(std::string_view sgr) {

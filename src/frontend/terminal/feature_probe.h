@@ -34,6 +34,10 @@ private:
 bool isLinuxConsoleName(std::string_view term);
 // The terminal is rxvt-unicode (or another rxvt), by its name.
 bool isRxvtName(std::string_view term);
+// The terminal erases (ECH) in the background colour in force, by its
+// name: every one but GNU screen (and tmux under its old name), whose
+// erasing leaves the default background unless its bce option is set.
+bool erasesInBackground(std::string_view term);
 // The terminal shows 24-bit colour, by $COLORTERM.
 bool isTrueColor(std::string_view colorTerm);
 // A status report of the colours in force ("0;48:2::1:2:3m") holds a

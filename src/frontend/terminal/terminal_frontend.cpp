@@ -75,7 +75,7 @@ TerminalFrontend::TerminalFrontend(const TerminalOptions& options, std::unique_p
       renderer_(RendererOptions{isTrueColor(options.colorTerm) ? ColorMode::TrueColor : ColorMode::Ansi16,
                                 isLinuxConsoleName(options.term) ? CursorStyle::LinuxConsole
                                                                  : CursorStyle::Decscusr,
-                                true}) {
+                                true, erasesInBackground(options.term)}) {
     modes_.mouse = options.mouse;
     modes_.applicationKeypad = !isLinuxConsoleName(options.term);
     translator_.setMotionModifiersTrusted(!isRxvtName(options.term));

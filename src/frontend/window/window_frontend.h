@@ -28,19 +28,16 @@
 #include <vector>
 
 #include "frontend/render/text_mode_renderer.h"
+#include "frontend/window/click_stretch.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_clipboard.h"
 #include "frontend/window/speaker.h"
 #include "frontend/window/window_input.h"
+#include "frontend/window/window_options.h"
 #include "platform/core/clocks.h"
 #include "platform/frontend_interface.h"
 
 namespace window {
-
-struct WindowOptions {
-    bool mouse = true;               // report a mouse to the PC
-    std::string title = "editdem";
-};
 
 // The exit status after the display went away, as a terminal's hang-up.
 inline constexpr int kLostDisplayStatus = 129;
@@ -91,8 +88,10 @@ private:
     std::unique_ptr<DisplayLoss> displayLoss_;
     WindowInput input_;
     Speaker speaker_;
+    ClickStretch clickStretch_;   // short clicks held until the PC has seen them
     SdlClipboard clipboard_;
     vpc::RealClock clock_;
+    uint64_t lastInputUs_ = 0;   // the cursor blinks for a while after it (blink_phase.h)
     bool fullScreen_ = false;
     bool ended_ = false;    // the run was ended from here
     int endStatus_ = 0;

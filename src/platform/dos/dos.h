@@ -116,6 +116,7 @@ private:
     void write(Regs& r);
     void remove(Regs& r);
     void rename(Regs& r);
+    void commit(Regs& r);
     void seek(Regs& r);
     void attributes(Regs& r);
     void ioctl(Regs& r);

@@ -1,11 +1,13 @@
 // The file functions of INT 21h: registers in, the handle table, the
 // mount table and the find slots, registers out.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/machine.h"
@@ -125,7 +127,7 @@ void Dos::remove(Regs& r) {
     if (!where->exists) return dos::fail(r, DosError::FileNotFound);
     // DOS keeps a read-only file; a link itself is just removed.
     struct stat st{};
-    if (::lstat(where->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && ::access(where->path.c_str(), W_OK) != 0)
+    if (::lstat(where->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && dos::isReadOnly(where->path))
         return dos::fail(r, DosError::AccessDenied);
     if (::unlink(where->path.c_str()) != 0) return dos::fail(r, dos::dosErrorFromErrno(errno));
     dos::succeed(r);
@@ -134,9 +136,15 @@ void Dos::remove(Regs& r) {
 // Renames the file DS:DX names to the name ES:DI gives.  A regular file
 // of the new name is replaced, in one step on the host (a program writes
 // a temporary beside a file and renames it over the file, so that a
-// crash never leaves the file half written); a directory, a device or a
-// link of the new name is kept and the rename refused, so a link is
-// never replaced by a plain file.
+// crash never leaves the file half written), and the new file takes the
+// replaced one's permissions (and its owner, where the host allows), so
+// saving a file this way changes only its text.  A link of the new name
+// to a regular file stays: its target is replaced instead (refused as
+// "not same device" when that lies on another file system, so the
+// program can copy through the link).  A read-only file, a directory, a
+// device or any other link of the new name is kept and the rename
+// refused.  Once renamed, the directory is flushed, so the new name
+// survives a crash as well.
 void Dos::rename(Regs& r) {
     DosResult<std::string> fromName = pathArgument(r.ds, r.dx);
     if (!fromName.ok()) return dos::fail(r, fromName.error());
@@ -150,10 +158,43 @@ void Dos::rename(Regs& r) {
     if (!from->exists) return dos::fail(r, DosError::FileNotFound);
     struct stat st{};
     if (::lstat(from->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return dos::fail(r, DosError::AccessDenied);
-    if (to->exists && (::lstat(to->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
-        return dos::fail(r, DosError::AccessDenied);
-    if (::rename(from->path.c_str(), to->path.c_str()) != 0)
+    std::string target = to->path;
+    if (to->exists) {
+        if (::lstat(target.c_str(), &st) != 0) return dos::fail(r, DosError::AccessDenied);
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+            if (ec || ::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return dos::fail(r, DosError::AccessDenied);
+            target = resolved.string();
+        } else if (!S_ISREG(st.st_mode)) {
+            return dos::fail(r, DosError::AccessDenied);
+        }
+        if (dos::isReadOnly(target)) return dos::fail(r, DosError::AccessDenied);
+        // The permissions first: should that fail, the old file stays.
+        if (::chmod(from->path.c_str(), st.st_mode & 07777) != 0) return dos::fail(r, DosError::AccessDenied);
+        if (::lchown(from->path.c_str(), st.st_uid, st.st_gid) != 0) {
+            // Only the owner's own groups may be given: the file stays the
+            // user's, as a file the user writes anew does.
+        }
+    }
+    if (::rename(from->path.c_str(), target.c_str()) != 0)
         return dos::fail(r, errno == EXDEV ? DosError::NotSameDevice : dos::dosErrorFromErrno(errno));
+    const std::string dir = std::filesystem::path(target).parent_path().string();
+    const int dirFd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    dos::succeed(r);
+}
+
+// Function 68h: the file's data goes to the disk now.
+void Dos::commit(Regs& r) {
+    dos::OpenFile* f = handles_.get(r.bx);
+    if (!f) return dos::fail(r, DosError::InvalidHandle);
+    DosError e = f->commit();
+    if (e != DosError::None) return dos::fail(r, e);
     dos::succeed(r);
 }
 

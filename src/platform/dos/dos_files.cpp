@@ -31,6 +31,12 @@ DosResult<std::shared_ptr<OpenFile>> keepRegular(int fd, Access access) {
 
 }  // namespace
 
+bool isReadOnly(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 DosError dosErrorFromErrno(int err) {
     switch (err) {
         case ENOENT: return DosError::FileNotFound;
@@ -96,6 +102,11 @@ DosError HostFile::truncate() {
     return DosError::None;
 }
 
+DosError HostFile::commit() {
+    if (access_ == Access::Read) return DosError::None;
+    return ::fsync(fd_) == 0 ? DosError::None : DosError::WriteFault;
+}
+
 DosResult<uint32_t> HostFile::seek(SeekFrom from, int32_t offset) {
     // DOS positions are 32-bit and wrap; the arithmetic is done modulo 2^32.
     uint32_t base = 0;
@@ -138,6 +149,7 @@ DosResult<std::shared_ptr<OpenFile>> createHostFile(const std::string& path, Cre
         int fd = ::open(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, ownerOnly);
         return keepRegular(fd, Access::ReadWrite);
     }
+    if (isReadOnly(path)) return DosError::AccessDenied;
     struct stat st{};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // Through a link only to a file that is there: never create the

@@ -49,6 +49,8 @@ public:
     virtual DosResult<uint16_t> write(const uint8_t* src, uint16_t count) = 0;
     // A write of 0 bytes: the file ends at the current position.
     virtual DosError truncate() { return DosError::None; }
+    // Function 68h: what was written reaches the disk before this returns.
+    virtual DosError commit() { return DosError::None; }
     // Devices have no position: every seek answers 0.
     virtual DosResult<uint32_t> seek(SeekFrom, int32_t) { return uint32_t(0); }
     virtual uint16_t deviceInfo() const = 0;
@@ -73,6 +75,7 @@ public:
     DosResult<uint16_t> read(uint8_t* dst, uint16_t count) override;
     DosResult<uint16_t> write(const uint8_t* src, uint16_t count) override;
     DosError truncate() override;
+    DosError commit() override;
     DosResult<uint32_t> seek(SeekFrom from, int32_t offset) override;
     uint16_t deviceInfo() const override;
     DosError finish() override;
@@ -94,11 +97,18 @@ enum class CreateMode {
 };
 // Creates `path` for reading and writing.  `readOnly` gives the file no
 // write permission (the DOS read-only attribute); the handle may still
-// write.  Truncate makes a new file with the user's umask; New makes it
+// write.  An existing read-only file is not emptied: "access denied", as
+// DOS answers.  Truncate makes a new file with the user's umask; New makes it
 // readable by its owner only (programs keep temporary copies of the
 // user's text this way).  Neither mode creates a file through a symbolic link: New never
 // follows one, and Truncate follows a link only to a file that exists.
 DosResult<std::shared_ptr<OpenFile>> createHostFile(const std::string& path, CreateMode mode, bool readOnly);
+
+// True when the host file at `path` carries what DOS calls the read-only
+// attribute: the user may not write it, or it has no write permission at
+// all.  The second rule holds also for a user who may write anything
+// (root), so a file marked read-only is kept as DOS keeps it.
+bool isReadOnly(const std::string& path);
 
 // The DOS error for a host errno of an open, create or delete.
 DosError dosErrorFromErrno(int err);

@@ -40,5 +40,6 @@ inline constexpr uint8_t kRename = 0x56;
 inline constexpr uint8_t kGetPspOld = 0x51;
 inline constexpr uint8_t kCreateNew = 0x5B;
 inline constexpr uint8_t kGetPsp = 0x62;
+inline constexpr uint8_t kCommit = 0x68;
 
 }  // namespace vpc::dos::fn

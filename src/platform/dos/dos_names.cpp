@@ -110,6 +110,31 @@ MountTable::MountTable(const std::string& startDir, std::string dataDir) : dataD
         if (!part.empty()) cwd_.parts.push_back(part.string());
 }
 
+std::string MountTable::mountFile(const std::string& folder, const std::string& hostName) {
+    driveD_ = folder;
+    alias_.clear();
+    aliasTarget_.clear();
+    const std::optional<std::string> dos = dosComponent(hostName);
+    const bool holdable = dos && !dos->empty() && dos->find_first_of("\\/:*?\"<>|") == std::string::npos &&
+                          unpadded(*dos) == *dos && *dos != "." && *dos != ".." &&
+                          deviceNamed(*dos) == DeviceName::None && 3 + dos->size() <= kMaxMountedName;
+    if (holdable) return "D:\\" + *dos;
+    // An alias that names nothing in the folder, so every entry there stays
+    // reachable under its own name.
+    std::string alias = "EDITFILE.TXT";
+    for (int n = 1; n <= 9 && findEntry(folder, alias); ++n) alias = "EDITFIL" + std::to_string(n) + ".TXT";
+    alias_ = alias;
+    aliasTarget_ = hostName;
+    return "D:\\" + alias;
+}
+
+std::optional<std::string> MountTable::aliased(const std::string& dosName) const {
+    if (alias_.empty()) return std::nullopt;
+    if (equalsFolded(dosName, alias_)) return aliasTarget_;
+    if (equalsFolded(dosName, alias_ + "~")) return aliasTarget_ + "~";
+    return std::nullopt;
+}
+
 DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allowEmpty) const {
     name = withoutTrailingBlanks(name);
     if (name.empty() && !allowEmpty) return DosError::FileNotFound;
@@ -122,12 +147,14 @@ DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allo
         out.hostAbsolute = true;
         out.place.root = Root::Host;
     } else {
-        bool drive = hasDrive(rest);
-        if (drive) {
-            if (foldCase(rest[0]) != 'C') return DosError::PathNotFound;
-            rest.remove_prefix(2);
-        }
-        if (!rest.empty() && isSeparator(rest[0])) {
+        const char drive = hasDrive(rest) ? foldCase(rest[0]) : '\0';
+        const bool driveD = drive == 'D' && !driveD_.empty();
+        if (drive != '\0' && drive != 'C' && !driveD) return DosError::PathNotFound;
+        if (drive != '\0') rest.remove_prefix(2);
+        if (driveD) {
+            // Drive D has no directory of its own: names start at its root.
+            out.place.root = Root::DriveD;
+        } else if (!rest.empty() && isSeparator(rest[0])) {
             out.place.root = Root::DriveC;
         } else {
             out.place = cwd_;
@@ -150,19 +177,25 @@ DosResult<MountTable::Parsed> MountTable::parse(std::string_view name, bool allo
         if (part == "..") {
             if (!out.place.parts.empty()) {
                 out.place.parts.pop_back();
-            } else if (out.place.root == Root::DriveC) {
-                return DosError::PathNotFound;   // above the root of drive C
+            } else if (out.place.root != Root::Host) {
+                return DosError::PathNotFound;   // above the root of drive C or D
             }
             continue;
         }
-        out.place.parts.push_back(hostComponent(part));
+        const std::optional<std::string> alias =
+            out.place.root == Root::DriveD && out.place.parts.empty() ? aliased(part) : std::nullopt;
+        out.place.parts.push_back(alias ? *alias : hostComponent(part));
+        if (alias) out.lastIsName = false;   // never a device
     }
     return out;
 }
 
 DosResult<MountTable::Walked> MountTable::walk(const Place& place, size_t count) const {
     Walked w;
-    if (place.root == Root::DriveC) {
+    if (place.root == Root::DriveD) {
+        w.path = driveD_;
+        if (!isDirectory(w.path)) return DosError::PathNotFound;
+    } else if (place.root == Root::DriveC) {
         if (dataDir_.empty()) return DosError::PathNotFound;   // no home directory: no drive C
         w.path = driveCFolder();
         std::error_code ec;

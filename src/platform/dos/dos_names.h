@@ -75,8 +75,22 @@ struct SearchPlace {
 
 class MountTable {
 public:
+    // The longest DOS name mountFile gives (the editor keeps a file's name
+    // in 80 bytes).
+    static constexpr size_t kMaxMountedName = 79;
+
     // Both absolute host paths; drive C is the folder "C" in `dataDir`.
     MountTable(const std::string& startDir, std::string dataDir);
+
+    // Makes the existing host folder `folder` (absolute) drive D and
+    // returns the DOS name of its entry `hostName`: "D:\" and the name in
+    // code page 437 when DOS can hold it as it is.  A name it cannot (a
+    // character code page 437 lacks, a character DOS refuses in names, a
+    // device's name such as "prn.txt", or longer than kMaxMountedName
+    // allows) gets an alias, "D:\EDITFILE.TXT" (or EDITFIL1.TXT ... when
+    // the folder holds such a name), which leads to the host name; the
+    // alias with "~" after it leads to the host name with "~" after it.
+    std::string mountFile(const std::string& folder, const std::string& hostName);
 
     DosResult<HostName> resolve(std::string_view dosName);
     DosResult<SearchPlace> resolveSearch(std::string_view search);
@@ -90,7 +104,7 @@ public:
     std::string driveCFolder() const { return dataDir_ + "/C"; }
 
 private:
-    enum class Root : uint8_t { Host, DriveC };
+    enum class Root : uint8_t { Host, DriveC, DriveD };
     struct Place {
         Root root = Root::Host;
         std::vector<std::string> parts;   // host names below the root
@@ -113,8 +127,14 @@ private:
     // directories that exist.
     DosResult<Walked> walk(const Place& place, size_t count) const;
 
+    // The host name an alias of drive D leads to, if `dosName` is one.
+    std::optional<std::string> aliased(const std::string& dosName) const;
+
     Place cwd_;
     std::string dataDir_;
+    std::string driveD_;        // empty: no drive D
+    std::string alias_;         // the alias on drive D (code page 437), or empty
+    std::string aliasTarget_;   // ... and the host name it leads to
 };
 
 }  // namespace vpc::dos

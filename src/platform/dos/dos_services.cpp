@@ -90,6 +90,7 @@ void Dos::int21(Regs& r) {
         case dos::fn::kWrite: write(r); return;
         case dos::fn::kDelete: remove(r); return;
         case dos::fn::kRename: rename(r); return;
+        case dos::fn::kCommit: commit(r); return;
         case dos::fn::kSeek: seek(r); return;
         case dos::fn::kAttributes: attributes(r); return;
         case dos::fn::kIoctl: ioctl(r); return;
