@@ -140,6 +140,20 @@ key Ctrl-Esc Enter
     EXPECT_EQ(first(6), (Lines{kText[0], kText[1], kText[2], kText[3], M, ""}));
 }
 
+TEST_F(ClipScript, ShiftDelCutsAndShiftInsPastesAsTheEditMenuSays) {
+    // The grey Del and Ins keys (what a terminal's Shift-Del and Shift-Ins
+    // are) with Shift: the cut takes the marked line, nothing else.
+    passes(kText, R"(
+key Down Shift-Down Shift-Del
+expect 3 1 "epsilon "
+expect-cursor 3 1
+key Ctrl-PgDn Home Shift-Ins
+expect 5 1 "gamma delta "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(5), (Lines{kText[0], kText[2], kText[3], kText[1], M}));
+}
+
 TEST_F(ClipScript, CuttingAboveTheWindowKeepsTheCursorOnItsText) {
     // Lines 1-5 marked, then the cursor on "line 29" of a 30-line memo (the
     // window shows lines 7-30): the cut closes the five lines above the
