@@ -181,6 +181,13 @@ void checkButton(Ml2& ml2) {
     std::optional<int> hit = hitTest(ml2, row, col);
     const std::optional<Zone> zone = hit ? std::optional<Zone>(currentZones(ml2)[size_t(*hit)]) : std::nullopt;
     h.DRAGMARKS = isLeftPress(e->kind) && zone && holdsText(*zone) ? 1 : 0;
+    if (zone && e->kind == event::kLeft && zone->kind >= kButtonKind) {
+        // A click on a button or bar word selects it as the keyboard
+        // would: a pan from the menu it opened, or an Alt tap, goes on
+        // from it.
+        h.KEYBOARD.copyFrom(h.CURRENT);
+        h.KEYBOARDRECORD = int16_t(*hit);
+    }
     if (zone) {
         pressKey(ml2, e->kind, zone);
     } else if (g.PLAINCLICKS != 0 || e->kind != event::kLeft) {
