@@ -103,11 +103,11 @@ TEST_F(SearchScript, ReplaceAsksAtEachHitAndYesReplacesAndReflows) {
                           "expect 2 1 \"searches and makes bullet paragraphs; the Tools menu checks\"\n"
                           "expect-attr 2 49 4 4E\n"
                           "key n\n" + question +
-                          "expect 2 1 \"menu to keep the text\"\n"
+                          "expect 2 1 \"menu to accept your changes\"\n"
                           "expect-attr 2 1 4 4E\n"
                           "key y\n"
                           // The page of the last hit, the cursor where it was.
-                          "expect 2 1 \"MENU to keep the text, or Exit to leave it as it was.\"\n"
+                          "expect 2 1 \"MENU to accept your changes, or Exit to drop them.\"\n"
                           "expect 1 59 \"  22   1\"\n"
                           "expect-cursor 2 1\n"
                           "key Ctrl-PgUp\n"
