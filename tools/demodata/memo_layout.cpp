@@ -131,7 +131,8 @@ int reflowWhole(editor::LineStore& lines, int lineCount, int width) {
 
 std::vector<std::string> layOut(const std::vector<std::string>& paragraphs, int width) {
     // The draft's lines are at most one column narrower than the re-flow's,
-    // so twice its lines are room enough for the re-flow to work in.
+    // so twice its lines are room enough for the re-flow to work in; no
+    // room at all gives no lines, which parse() reports.
     std::vector<std::string> draft;
     const size_t room = size_t(std::max(1, width - 1));
     for (const std::string& p : paragraphs) draftParagraph(p, room, draft);
@@ -166,6 +167,10 @@ Parsed parse(std::string_view source, int maxBytes) {
         if (!names.insert(t.name).second) r.error(t.line, "the topic " + t.name + " is there twice");
         if (t.width < 2) continue;
         const size_t lines = layOut(t.paragraphs, t.width).size();
+        if (lines == 0 && !t.paragraphs.empty()) {
+            r.error(t.line, "the topic " + t.name + " found no room for its re-flow");
+            continue;
+        }
         if (lines * size_t(t.width) > size_t(maxBytes))
             r.error(t.line, "the topic " + t.name + " takes " + std::to_string(lines) + " lines of " +
                                 std::to_string(t.width) + ": more than the memo's " + std::to_string(maxBytes) +
