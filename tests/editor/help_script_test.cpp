@@ -37,7 +37,7 @@ TEST_F(HelpScript, CtrlEscCancelsADialogAsEscDoes) {
     };
     for (const Case& c : cases)
         passes(c.what, kFullScreenEditor + c.open + c.dialog + "key Ctrl-Esc\n" +
-                           "expect 11 20 \"        \"\n"
+                           "expect 11 1 \"Hold Shift while you move to select text, or drag\"\n"
                            "expect 2 1 \"Welcome to the full-screen editor.\"\n");
 }
 

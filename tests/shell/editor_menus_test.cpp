@@ -22,7 +22,7 @@ const std::string kFile = "expect 3 3 \"│ Done           Ctrl-◄┘ │\"\n";
 const std::string kEdit = "expect 3 9 \"│ Cut       Shift-Del or Ctrl-X │\"\n";
 const std::string kTools = "expect 3 15 \"│ Spell Check         Ctrl-Z │\"\n";
 // No menu is open: the text shows where the menus stand.
-const std::string kClosed = "expect 3 1 \"shown 79 characters wide.  Type anywhere\"\n";
+const std::string kClosed = "expect 3 1 \"79 characters wide.  Type anywhere\"\n";
 // What the commands the items type show.
 const std::string kWriteDialog = "expect 11 15 \"Filename to Write  :\"\n";
 const std::string kSearchDialog = "expect 8 31 \"Search and Replace\"\n";
@@ -80,7 +80,7 @@ TEST(EditorMenus, AClickOnAnItemChoosesItAndClosesTheMenu) {
 TEST(EditorMenus, AClickOutsideClosesTheMenuAndActsOnTheScreenBelow) {
     const Case cases[] = {
         {"File, then Edit on the bar", "click 1 3\n" + kFile + "click 1 9\n" + kEdit +
-                                           "expect 3 1 \"shown 79│ Cut\"\n"},
+                                           "expect 3 1 \"79 chara│ Cut\"\n"},
         {"Edit, then Tools on the bar", "click 1 9\nclick 1 15\n" + kTools},
         {"Tools, then File on the bar", "click 1 15\nclick 1 3\n" + kFile},
         {"File, then Edit, then an Edit item", "click 1 3\nclick 1 9\nclick 6 12\n" + kSearchDialog},
