@@ -176,8 +176,7 @@ TEST_F(WindowOnXvfb, ShowsTheHeadlessPicturesForKeysAltTapAndClick) {
         {"xdotool", "keydown", "Alt_L"},
         {"xdotool", "keyup", "Alt_L"},
         {"xdotool", "mousemove", cellX, cellY},
-        {"xdotool", "mousedown", "1"},
-        {"xdotool", "mouseup", "1"},
+        {"xdotool", "click", "1"},
     };
     expectShown(*at, expected[0], "start");
     for (size_t i = 0; i < windowSteps.size(); ++i) {
@@ -237,8 +236,12 @@ TEST_F(WindowOnXvfb, TheDemoRunsWithTheFloatingArrow) {
     // The pointer test (the arrow at the screen's centre), Enter to the
     // demo menu, the arrow moved onto "Full Screen Editor Mode" and
     // clicked: the full-screen editor.  Its cursor and the line and column
-    // on the menu bar blink, so there only rows 3 to 25 are compared.
-    const std::vector<std::string> headlessSteps = {"key Enter", "mouse 20 12", "press left", "release left"};
+    // on the menu bar blink, so there only rows 3 to 25 are compared.  The
+    // click is one step: a button held down on the menu repeats as time
+    // goes by, which the headless run (no time passes at a press) never
+    // shows, so a picture between press and release would depend on how
+    // long the window took to show it.
+    const std::vector<std::string> headlessSteps = {"key Enter", "mouse 20 12", "click 20 12"};
     const std::vector<render::Image> expected =
         headlessPictures(headlessSteps, {"--data-dir", freshDataDir("headless-data")});
     ASSERT_EQ(expected.size(), headlessSteps.size() + 1);
@@ -254,14 +257,13 @@ TEST_F(WindowOnXvfb, TheDemoRunsWithTheFloatingArrow) {
     const std::vector<std::vector<std::string>> windowSteps = {
         {"xdotool", "key", "Return"},
         {"xdotool", "mousemove", cellX, cellY},
-        {"xdotool", "mousedown", "1"},
-        {"xdotool", "mouseup", "1"},
+        {"xdotool", "click", "1"},
     };
     const Band editorText{2 * 16, INT_MAX};
     expectShown(*at, expected[0], "pointer test");
     for (size_t i = 0; i < windowSteps.size(); ++i) {
         display->run(windowSteps[i]);
-        const bool inEditor = i + 1 >= windowSteps.size() - 1;
+        const bool inEditor = i + 1 == windowSteps.size();
         expectShown(*at, expected[i + 1], "demo after " + headlessSteps[i], inEditor ? editorText : Band{});
     }
     // Ctrl-Esc leaves the editor, Ctrl-Esc on the demo menu the program.
