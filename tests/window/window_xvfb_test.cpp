@@ -100,9 +100,11 @@ protected:
         }
     }
 
-    // Waits until the window shows `expected`; on a timeout, says how it
+    // Waits until the window shows `expected` (or `orLater`, a picture the
+    // program may already have gone on to); on a timeout, says how it
     // differs and leaves the screen as a PNG to look at.
-    void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step, Band band = {}) {
+    void expectShown(const xvfb::Geometry& at, const render::Image& expected, const std::string& step, Band band = {},
+                     const render::Image* orLater = nullptr) {
         size_t diff = 0;
         std::string why;
         std::optional<render::Image> screen;
@@ -110,7 +112,7 @@ protected:
             screen = display->screenshot(why);
             ASSERT_TRUE(screen) << why;
             diff = differences(*screen, at, expected, band);
-            if (diff == 0) return;
+            if (diff == 0 || (orLater && differences(*screen, at, *orLater, band) == 0)) return;
             std::this_thread::sleep_for(50ms);
         }
         render::Image window;
@@ -262,7 +264,10 @@ TEST_F(WindowOnXvfb, TheDemoRunsWithTheFloatingArrow) {
     for (size_t i = 0; i < windowSteps.size(); ++i) {
         display->run(windowSteps[i]);
         const bool inEditor = i + 1 >= windowSteps.size() - 1;
-        expectShown(*at, expected[i + 1], "demo after " + headlessSteps[i], inEditor ? editorText : Band{});
+        // The menu acts on the press and the editor follows a few ticks
+        // later, so after the press the window may show either.
+        const render::Image* orLater = i + 2 < expected.size() && inEditor ? &expected[i + 2] : nullptr;
+        expectShown(*at, expected[i + 1], "demo after " + headlessSteps[i], inEditor ? editorText : Band{}, orLater);
     }
     // Ctrl-Esc leaves the editor, Ctrl-Esc on the demo menu the program.
     display->run({"xdotool", "key", "ctrl+Escape"});
