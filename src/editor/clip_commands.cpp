@@ -130,29 +130,36 @@ void Editor::paste() {
         return;
     }
     s.CURLINE = int16_t(s.TOPOFFSET + s.CURROW);
-    // A memo without room for every record takes the first ones that fit.
-    const long fits = std::min<long>(records, pasteRoom(session_->lines, s.LINECOUNT, s.CURLINE, s.CURCOL));
-    if (fits == 0) {
+    // A memo without room for every line takes the first ones that fit.
+    const size_t room = size_t(std::max(0, pasteRoom(session_->lines, s.LINECOUNT, s.CURLINE, s.CURCOL)));
+    if (room == 0) {
         beep();
         w.close();
         return;
     }
     w.show("Paste");
-    std::vector<std::string> parts(static_cast<size_t>(fits));
-    for (long r = fits; r >= 1; --r) {
+    // The records in order, each as the lines it gives in this memo (a
+    // clip from a wider memo gives more lines than records), until they
+    // fill the room.
+    std::vector<std::string> parts;
+    long r = 1;
+    for (; r <= records && parts.size() < room; ++r) {
         w.step();
         if (!clip.read(r)) {
             w.close();
             return;
         }
-        parts[size_t(r - 1)] = e.CLIP.QECLIPDATA.str();
+        for (std::string& line : fittedToWidth({withMarks(e.CLIP.QECLIPDATA.str(), mark())}, s.LINEWIDTH))
+            parts.push_back(std::move(line));
     }
+    const bool allFit = r > records && parts.size() <= room;
+    parts.resize(std::min(parts.size(), room));
     int count = s.LINECOUNT;
     pasteLines(session_->lines, count, s.CURLINE, s.CURCOL, parts);
     s.LINECOUNT = int16_t(count);
     changed();
     w.close();
-    if (fits < records) beep();
+    if (!allFit) beep();
     reflow();
 }
 

@@ -1,7 +1,7 @@
 // The clip-control dialog QVECLIPCTRL of the clipboard link: the check
 // toggle "Make each line a paragraph" (EACHLINEPARA, kept from one use to
 // the next) and the buttons Help, Ok and Cancel.  Ok leaves EDITRESULT 0;
-// Esc, Cancel and every other way out leave it 1.
+// Esc, Ctrl-Esc, Cancel and every other way out leave it 1.
 //
 // The toggle is the field the dialog starts on: Space or a click on its
 // label switches it, Enter walks on to the buttons.  Its indicator is the
@@ -82,7 +82,7 @@ void Editor::qveclipctrl(bind::Activation& a) {
     // back afterwards.
     const std::vector<rt::KeyRange> alerts = loop.alerts();
     loop.alert({{' ', ' '}, {rt::key::FieldClick, rt::key::Cancel}, {rt::key::CtrlEnter, rt::key::CtrlEnter},
-                {kHelpKey, kHelpKey}, {rt::key::F1, rt::key::F1}});
+                {kHelpKey, kHelpKey}, {rt::key::F1, rt::key::F1}, {rt::key::CtrlEsc, rt::key::CtrlEsc}});
     stack.open(clipControl_.id());
     stack.display();
     drawClipToggle();
@@ -94,7 +94,7 @@ void Editor::qveclipctrl(bind::Activation& a) {
         calls().setClmGroup(own.HOTLIST, at.row, at.col);
         const rt::AcceptResult r = loop.accept();
         const bool toggleClicked = r.key == rt::key::FieldClick && g().mouse.HOTKIND == kToggleField;
-        if (r.key == rt::key::Esc || r.key == rt::key::Cancel) break;
+        if (r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc) break;
         if (r.key == rt::key::CtrlEnter) {
             e.EDITRESULT = 0;
             break;

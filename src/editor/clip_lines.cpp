@@ -60,6 +60,28 @@ int pasteRoom(const LineStore& lines, int lineCount, int line, int col) {
     return std::max(0, room);
 }
 
+std::vector<std::string> fittedToWidth(const std::vector<std::string>& records, int width) {
+    const size_t w = size_t(std::max(1, width));
+    std::vector<std::string> lines;
+    for (const std::string& record : records) {
+        std::string_view rest = record;
+        while (size_t(clippedLength(rest)) > w) {
+            const size_t blank = rest.substr(0, w).find_last_of(' ');
+            const size_t cut = blank == std::string_view::npos || blank == 0 ? w : blank + 1;
+            lines.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+        }
+        lines.emplace_back(rest);
+    }
+    return lines;
+}
+
+std::string withMarks(std::string_view record, char mark) {
+    std::string out(record);
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == kHiddenMark || c == kVisibleMark; }, mark);
+    return out;
+}
+
 void pasteLines(LineStore& lines, int& lineCount, int line, int col, const std::vector<std::string>& records) {
     const std::string text = lines.line(line);
     const std::string rest = fromColumn(text, col);

@@ -49,6 +49,16 @@ bool copyBlock(const LineStore& lines, const Block& b, const std::function<bool(
 // the window up a line when it is on row 1.  Returns the lines closed.
 int cutBlock(LineStore& lines, int& lineCount, const Block& b, View& v);
 
+// A clip-file record with its paragraph marks in the form the memo shows
+// them now (`mark`): the clip file keeps the marks as they were when the
+// lines were copied, hidden or shown, also from an earlier run.
+std::string withMarks(std::string_view record, char mark);
+
+// The memo lines records give in a memo `width` wide: a record whose text
+// (without its trailing blanks) is wider is split at its last blank within
+// the width, or at the width when it has none, so no character is lost.
+std::vector<std::string> fittedToWidth(const std::vector<std::string>& records, int width);
+
 // How many records a paste at column `col` of line `line` has room for:
 // the split-off rest of the line takes a line of its own, and the part
 // before the cursor keeps its line unless it is blank.

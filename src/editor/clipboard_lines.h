@@ -9,7 +9,9 @@
 // and each piece gives one memo line: a CR LF ends it with a paragraph
 // mark (a blank with "each line a paragraph"), a longer line is split at
 // its last blank within the memo's width, and a piece with no blank
-// there is split at the width.
+// there is split at the width.  The characters that stand for a paragraph
+// mark in the memo come in as blanks (a no-break space of the desktop is
+// one of them in the PC's code page).
 #pragma once
 
 #include <string>

@@ -136,10 +136,18 @@ bool Editor::thumbMoved() {
 }
 
 // The shifted keys that extend the selection; false when the key was
-// taken (paste, cut).
+// taken (paste, cut).  Shift with Del cuts and Shift with Ins pastes, as
+// the Edit menu's hints say: the keypad's "." and "0" with Num Lock off
+// are those keys, and the grey Del and Ins keys (all a terminal has) do
+// the same, where they would only delete a character or switch the
+// insert mode with the selection dropped.
 bool Editor::selectionPrelude(int& k) {
     EditorState& s = st();
     if (!s.SHIFTHELD) return true;
+    if (k == rt::key::Del || k == rt::key::Ins) {
+        command(k == rt::key::Del ? "CTRL_X" : "CTRL_V");
+        return false;
+    }
     EditorGlobals& e = g().ed;
     for (int i = 1; i <= e.NAVKEYS.count(); ++i)
         if (e.NAVKEYS[i] == k) {

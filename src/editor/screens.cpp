@@ -1,6 +1,7 @@
 // The full-screen editor's screen and mouse zones, and the two margin
 // dialogs QVEMARGINS and QVEBMARGINS.
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor/session.h"
@@ -83,36 +84,51 @@ void Editor::declareScreens() {
 }
 
 // A margin dialog: the entries write the settings as they are typed (a
-// value typed before Cancel stays); Ok sets EDITRESULT to 0.
+// value typed before Cancel stays); Ok sets EDITRESULT to 0.  F1 (the
+// editor's help key while it runs) is the Help button, in any field, and
+// Ctrl-Esc cancels as Esc does.
 void Editor::marginsDialog(rt::ScreenRef dialog) {
     calls();
     g().ed.EDITRESULT = 1;
     rt::ScreenStack& stack = rt().screens().stack;
     rt::FieldLoop& loop = rt().screens().loop;
+    // The dialog's own keys end the field loop; the caller's alert keys
+    // stay and come back as they were.
+    const std::vector<rt::KeyRange> callers = loop.alerts();
+    loop.alert(rt::key::CtrlEnter);
+    loop.alert(rt::key::Cancel);
+    loop.alert(kHelpKey);
+    loop.alert(rt::key::F1);
+    loop.alert(rt::key::CtrlEsc);
     stack.open(dialog.id());
     stack.display();
     const int buttonsField = stack.fieldCount();
     const std::string helpWindow = rt().helpWindow();
     for (;;) {
         const rt::AcceptResult r = loop.accept();
-        if (r.key == rt::key::Esc || r.key == rt::key::Cancel) break;
+        if (r.key == rt::key::Esc || r.key == rt::key::Cancel || r.key == rt::key::CtrlEsc) break;
         if (r.key == rt::key::CtrlEnter) {
             g().ed.EDITRESULT = 0;
             break;
         }
-        if (r.field != buttonsField) continue;
-        const int button = loop.choice();
+        const bool helpKey = r.alert && (r.key == kHelpKey || r.key == rt::key::F1);
+        if (helpKey && r.field >= 1 && r.field < buttonsField) stack.update(r.field);   // what was typed counts
+        if (!helpKey && r.field != buttonsField) continue;
+        const int button = helpKey ? int(kHelp) : loop.choice();
         if (button == kHelp) {
             rt().setHelpFile(helpFileName());
             rt().setHelpWindow(kHelpWindow);
             rt().showHelp();
             rt().setHelpWindow(helpWindow);
+            if (helpKey) loop.select(r.field);   // back in the field F1 was pressed in
             continue;
         }
         if (button == kOk) g().ed.EDITRESULT = 0;
         break;
     }
     stack.close(dialog.id());
+    loop.clearAlerts();
+    loop.alert(callers);
 }
 
 void Editor::qvemargins() {

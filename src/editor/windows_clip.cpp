@@ -7,6 +7,7 @@
 #include <string>
 
 #include "binding/routine.h"
+#include "editor/clip_lines.h"
 #include "editor/clipboard_lines.h"
 #include "editor/editor.h"
 #include "editor/session.h"
@@ -69,7 +70,7 @@ void Editor::windowsCopy() {
         }
         // A record that does not fit any more is left out; a later,
         // shorter one may still fit.
-        winclip("W", clipboardTextOf(g().ed.CLIP.QECLIPDATA.str(), mark(), eachLine));
+        winclip("W", clipboardTextOf(withMarks(g().ed.CLIP.QECLIPDATA.str(), mark()), mark(), eachLine));
     }
     winclip("S");
 }

@@ -32,7 +32,16 @@ void watchAltTap(Ml2& ml2) {
     d.ALTLAST = alt;
 }
 
-// A left press on a selected zone (step 9) or the key of the event.
+bool isLeftPress(int kind) { return kind == event::kLeft || kind == event::kDouble; }
+
+// A zone whose text a drag marks: a text area, or a plain field zone of
+// several rows (a memo field, the window of an editor run in a form).  A
+// one-row entry field is the runtime's, which marks nothing.
+bool holdsText(const Zone& z) {
+    return z.cls == kTextAreaClass || (z.kind < kButtonKind && z.cls == 0 && z.height > 1);
+}
+
+// A left press on a selected zone or the key of the event.
 void pressKey(Ml2& ml2, int kind, const std::optional<Zone>& hit) {
     MouseGroup g = ml2.group();
     if (kind == event::kLeft && hit && hit->kind >= kButtonKind) {
@@ -156,10 +165,9 @@ void checkButton(Ml2& ml2) {
             return;
         }
         if (g.POPUPMODE == 0) {
-            // A drag that began with a press in a text area (the last hit
-            // test was that press) marks text: the drag key with the
-            // pointer's cell, the zones left as they are.
-            if (e->kind == event::kDrag && h.LASTCLASS == kTextAreaClass) {
+            // A drag that began with a press on text marks it: the drag
+            // key with the pointer's cell, the zones left as they are.
+            if (e->kind == event::kDrag && h.DRAGMARKS != 0) {
                 g.MOUSEROW = int16_t(row + 1);
                 g.MOUSECOL = int16_t(col + 1);
                 pressKey(ml2, e->kind, std::nullopt);
@@ -171,8 +179,17 @@ void checkButton(Ml2& ml2) {
         return;
     }
     std::optional<int> hit = hitTest(ml2, row, col);
-    if (hit) {
-        pressKey(ml2, e->kind, currentZones(ml2)[size_t(*hit)]);
+    const std::optional<Zone> zone = hit ? std::optional<Zone>(currentZones(ml2)[size_t(*hit)]) : std::nullopt;
+    h.DRAGMARKS = isLeftPress(e->kind) && zone && holdsText(*zone) ? 1 : 0;
+    if (zone && e->kind == event::kLeft && zone->kind >= kButtonKind) {
+        // A click on a button or bar word selects it as the keyboard
+        // would: a pan from the menu it opened, or an Alt tap, goes on
+        // from it.
+        h.KEYBOARD.copyFrom(h.CURRENT);
+        h.KEYBOARDRECORD = int16_t(*hit);
+    }
+    if (zone) {
+        pressKey(ml2, e->kind, zone);
     } else if (g.PLAINCLICKS != 0 || e->kind != event::kLeft) {
         pressKey(ml2, e->kind, std::nullopt);
     } else if (g.POPUPMODE != 0) {

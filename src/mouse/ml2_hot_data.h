@@ -1,7 +1,7 @@
 // The library's state for hot zones: the current hot list and the last
 // one, the list of the last keyboard selection, the pending hot request,
 // the highlighted span with the attributes it covered, the scroll bar's
-// record and its repeat and drag flags, the default one-zone list and
+// record and its repeat and drag flags, whether a drag marks text, the default one-zone list and
 // the CLICK_HOT counter.  Lists and records stay in the program's data;
 // the module keeps their addresses.
 #pragma once
@@ -37,6 +37,10 @@ struct HotData : bind::Group<HotData> {
     bind::Short KEYBOARDRECORD{this};
     bind::Short REQUEST{this};
     bind::Short LASTCLASS{this};    // class of the zone the last hit test found
+    // 1 from a left press on a zone that holds text (a text area, or a
+    // memo field's zone, where the windowed editor runs) until the next
+    // press: the drag that follows marks text.
+    bind::Byte DRAGMARKS{this};
     // The highlighted span: first cell (row, column), cells, saved attributes.
     bind::Byte HIGHLIGHTED{this};
     bind::Short HLROW{this};

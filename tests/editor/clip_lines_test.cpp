@@ -136,5 +136,24 @@ TEST(ClipLines, PastePutsTheRecordsBetweenTheHalvesOfTheLine) {
     }
 }
 
+TEST(ClipLines, RecordsWiderThanTheMemoAreSplitAtABlankNotCut) {
+    // A clip copied in a wider memo (the full-screen editor is 79 wide,
+    // the form's memo 76): every character stays, the lines break at the
+    // last blank within the width, at the width when there is none.
+    struct Case {
+        const char* what;
+        Lines records;
+        Lines lines;
+    } cases[] = {
+        {"narrow enough", {"one two" + M, "three   "}, {"one two" + M, "three   "}},
+        {"split at the last blank", {"alpha beta gamma delta" + M}, {"alpha beta gamma ", "delta" + M}},
+        {"the mark alone past the width", {std::string(9, 'x') + " " + std::string(10, 'y') + M},
+         {std::string(9, 'x') + " ", std::string(10, 'y') + M}},
+        {"no blank: at the width", {std::string(45, 'w')}, {std::string(20, 'w'), std::string(20, 'w'), std::string(5, 'w')}},
+        {"padding past the width is no text", {"short" + std::string(150, ' ')}, {"short" + std::string(150, ' ')}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(show(fittedToWidth(c.records, 20)), show(c.lines)) << c.what;
+}
+
 }  // namespace
 }  // namespace editor::test

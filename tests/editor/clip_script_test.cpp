@@ -109,6 +109,18 @@ key Ctrl-Esc Enter
     EXPECT_EQ(first(7), (Lines{kText[0], kText[1], kText[2], kText[3], kText[1], kText[2], ""}));
 }
 
+TEST_F(ClipScript, AClipCopiedWithTheMarksShownPastesWithTheMarksAsTheyAreNow) {
+    // Copied while the marks are shown (the clip file holds the visible
+    // mark), pasted after they were hidden again: the pasted lines end
+    // their paragraphs with the hidden mark, as every other line does.
+    passes(kText, R"(
+key Ctrl-Q Shift-Down Shift-Down Ctrl-C Ctrl-Q
+key Ctrl-PgDn Home Ctrl-V
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(7), (Lines{kText[0], kText[1], kText[2], kText[3], kText[0], kText[1], ""}));
+}
+
 TEST_F(ClipScript, CutWholeLinesClosesThemAndShiftKeypadKeysCutAndPaste) {
     // Shift with keypad "." cuts, Shift with keypad "0" pastes (Num Lock
     // off); the re-flow of the last paragraph leaves its mark on the blank
@@ -126,6 +138,20 @@ expect 5 1 "zeta "
 key Ctrl-Esc Enter
 )");
     EXPECT_EQ(first(6), (Lines{kText[0], kText[1], kText[2], kText[3], M, ""}));
+}
+
+TEST_F(ClipScript, ShiftDelCutsAndShiftInsPastesAsTheEditMenuSays) {
+    // The grey Del and Ins keys (what a terminal's Shift-Del and Shift-Ins
+    // are) with Shift: the cut takes the marked line, nothing else.
+    passes(kText, R"(
+key Down Shift-Down Shift-Del
+expect 3 1 "epsilon "
+expect-cursor 3 1
+key Ctrl-PgDn Home Shift-Ins
+expect 5 1 "gamma delta "
+key Ctrl-Esc Enter
+)");
+    EXPECT_EQ(first(5), (Lines{kText[0], kText[2], kText[3], kText[1], M}));
 }
 
 TEST_F(ClipScript, CuttingAboveTheWindowKeepsTheCursorOnItsText) {

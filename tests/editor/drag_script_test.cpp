@@ -17,9 +17,9 @@ TEST_F(DragScript, ADragInTheTextMarksFromThePressToThePointer) {
     // those characters.
     passes("drag", kFullScreenEditor +
                        "press left 3 7\nmouse 3 20\nmouse 4 10\nrelease left 4 10\nmouse 20 40\n"
-                       "expect-attr 3 6 1 1F\nexpect-attr 3 7 71 4E\nexpect-attr 3 78 1 1F\nexpect-attr 4 1 9 4E\nexpect-attr 4 10 1 1F\n"
+                       "expect-attr 3 6 1 1F\nexpect-attr 3 7 69 4E\nexpect-attr 3 76 3 1F\nexpect-attr 4 1 9 4E\nexpect-attr 4 10 1 1F\n"
                        "expect-cursor 4 10\n"
-                       "key Ctrl-C Ctrl-PgDn Ctrl-V\nexpect 24 1 \"79 characters wide.\"\n");
+                       "key Ctrl-C Ctrl-PgDn Ctrl-V\nexpect 24 1 \"racters wide.\"\n");
 }
 
 TEST_F(DragScript, MovingWithoutAPressInTheTextMarksNothing) {

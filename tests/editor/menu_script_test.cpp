@@ -25,11 +25,11 @@ TEST_F(MenuScript, AClickOnAnItemChoosesIt) {
 TEST_F(MenuScript, AClickOutsideAnOpenMenuClosesItAndReachesTheScreenBelow) {
     passes("another bar word", kFullScreenEditor +
                                    "click 1 4\nexpect 3 5 \"Done\"\n"
-                                   "click 1 16\nexpect 3 17 \"Spell Check\"\nexpect 3 1 \"shown 79 chara\"\n"
-                                   "key Esc\nexpect 3 1 \"shown 79 characters wide.\"\n");
+                                   "click 1 16\nexpect 3 17 \"Spell Check\"\nexpect 3 1 \"79 characters \"\n"
+                                   "key Esc\nexpect 3 1 \"79 characters wide.\"\n");
     passes("the text", kFullScreenEditor +
                            "click 1 10\nexpect 3 11 \"Cut\"\n"
-                           "click 15 40\nexpect 3 1 \"shown 79 characters wide.\"\nexpect-cursor 15 40\n"
+                           "click 15 40\nexpect 3 1 \"79 characters wide.\"\nexpect-cursor 15 40\n"
                            "expect 1 59 \"  14  40\"\n");
 }
 

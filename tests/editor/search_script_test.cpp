@@ -19,13 +19,13 @@ const std::string kDialog =
     "expect 11 19 \"Replace With:\"\n";
 
 TEST_F(SearchScript, CtrlSAndBothMenusOpenTheDialogAndAHitIsShownAtTheTop) {
-    // The hit: "menu" of line 12, column 42, without regard to case.
+    // The hit: "menu" of line 11, column 42, without regard to case.
     const std::string hit =
         "expect 2 1 \"Then cut, copy or paste it from the Edit menu.\"\n"
         "expect-attr 2 42 4 4E\n"
         "expect-attr 2 41 1 1F\n"
         "expect-attr 2 46 1 1F\n"
-        "expect 1 59 \"  12  42\"\n"
+        "expect 1 59 \"  11  42\"\n"
         "expect-cursor 2 42\n";
     struct Case {
         const char* what;
@@ -83,10 +83,10 @@ TEST_F(SearchScript, TheTogglesAnswerSpaceAndClicksAndTheButtonsClicks) {
 }
 
 TEST_F(SearchScript, ReplaceAsksAtEachHitAndYesReplacesAndReflows) {
-    // "menu" by "MENU" from line 1: Yes on line 12 (typed), No on line 17
-    // and Yes on line 18 (clicked), whose paragraph the re-flow lays out anew:
-    // the rest of line 18 then lies on line 18 itself, so the scan, going
-    // on with line 19, offers nothing more.
+    // "menu" by "MENU" from line 1, the first place in each line: Yes on
+    // line 11 (typed), No on line 16 (clicked), Yes on line 17 (clicked;
+    // its paragraph is laid out anew, the same as "MENU" is as long), any
+    // other key on line 18 leaves it, and Yes on line 22 ends the scan.
     const std::string question = "expect 12 29 \"Replace This Occurrence?\"\n";
     passes("replace", kEditor +
                           "key Ctrl-S\n" + kDialog +
@@ -97,17 +97,24 @@ TEST_F(SearchScript, ReplaceAsksAtEachHitAndYesReplacesAndReflows) {
                           "expect 2 1 \"Open the menus at the top\"\n"
                           "expect-attr 2 10 4 4E\n"
                           "click 14 46\n" + question +   // No
-                          "expect 2 1 \"letter.  The File menu reads\"\n"
-                          "expect-attr 2 19 4 4E\n"
-                          "click 14 32\n"   // Yes
+                          "expect 2 1 \"The File menu reads\"\n"
+                          "expect-attr 2 10 4 4E\n"
+                          "click 14 32\n" + question +   // Yes
+                          "expect 2 1 \"searches and makes bullet paragraphs; the Tools menu checks\"\n"
+                          "expect-attr 2 49 4 4E\n"
+                          "key n\n" + question +
+                          "expect 2 1 \"menu to accept your changes\"\n"
+                          "expect-attr 2 1 4 4E\n"
+                          "key y\n"
                           // The page of the last hit, the cursor where it was.
-                          "expect 2 1 \"The File MENU reads, inserts, writes and prints text files; the Tools menu sets\"\n"
-                          "expect 3 1 \"the margins and makes bullet paragraphs.\"\n"
-                          "expect 1 59 \"  18   1\"\n"
+                          "expect 2 1 \"MENU to accept your changes, or Exit to drop them.\"\n"
+                          "expect 1 59 \"  22   1\"\n"
                           "expect-cursor 2 1\n"
                           "key Ctrl-PgUp\n"
-                          "expect 13 1 \"Then cut, copy or paste it from the Edit MENU.\"\n"
-                          "expect 18 1 \"Open the menus at the top\"\n");
+                          "expect 12 1 \"Then cut, copy or paste it from the Edit MENU.\"\n"
+                          "expect 17 1 \"Open the menus at the top\"\n"
+                          "expect 18 1 \"The File MENU reads, inserts, writes and prints text files; the Edit menu also\"\n"
+                          "expect 19 1 \"searches and makes bullet paragraphs; the Tools menu checks\"\n");
 }
 
 TEST_F(SearchScript, ALongerReplacementReflowsItsParagraph) {
@@ -124,17 +131,17 @@ TEST_F(SearchScript, ALongerReplacementReflowsItsParagraph) {
 
 TEST_F(SearchScript, EscTypedDuringTheScanStopsItAndIsTakenByIt) {
     // Ok and the keys after it are typed ahead at once while the dialog
-    // shows "Press": the scan from line 1 would find "Press Ins" on line 14.
+    // shows "Press": the scan from line 1 would find "Press Ins" on line 13.
     struct Case {
         const char* what;
         std::vector<uint16_t> typedAhead;
         std::string after;
     } cases[] = {
-        {"Ok alone: the hit", {0x1C0A}, "expect 2 1 \"Press Ins to switch\"\nexpect 1 59 \"  14   1\"\n"},
+        {"Ok alone: the hit", {0x1C0A}, "expect 2 1 \"Press Ins to switch\"\nexpect 1 59 \"  13   1\"\n"},
         {"Ok and Esc: the scan stops at once and the editor goes on",
          {0x1C0A, 0x011B},
          "expect 2 1 \"Welcome to the full-screen editor.\"\nexpect-attr 2 1 79 1F\nexpect 1 3 \"File  Edit\"\n"
-         "expect 11 34 \"         \"\n"
+         "expect 11 34 \"ct text, or drag\"\n"
          "type \"x\"\nexpect 2 1 \"xWelcome\"\n"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Button-bar mode: an Alt tap highlights the first button and the keys
 // move, select or end; Alt letters select by hot letter; a pan request
-// steps along the list last used; a mouse event ends the mode.
+// steps along the list last used, from the button last selected by key
+// or click; a mouse event ends the mode.
 #include "ml2_fixture.h"
 
 namespace mouse::testing {
@@ -100,6 +101,42 @@ TEST_F(ButtonBar, AltLettersSelectTheFirstZoneWithThatHotLetter) {
     call("CHECKBUTTON");
     EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x0003});
     EXPECT_FALSE(fe.tones.empty());
+}
+
+TEST_F(ButtonBar, APanGoesOnFromTheButtonClickedLast) {
+    // Buttons without a table word, so that a pan only selects.
+    write(kRow, 13, " Load ", 0x70);
+    setList({{4, 3, 1, 0, 1, 10}, {4, 15, 0x60, 0, 2, 6}, {4, 25, 0x60, 0, 2, 8}, {4, 35, 0x60, 0, 2, 8}});
+    type(0x1F00);   // Alt-S: the keyboard's selection is Save
+    check();
+    call("CHECKBUTTON");
+    call("MOUSEHIDE");
+    EXPECT_EQ(group().HOTNAME.clipped(), "Save");
+    struct Case {
+        const char* what;
+        int col;           // the button clicked
+        int pan;           // PANMENU's key code
+        const char* then;  // the zone the pan selects
+    };
+    const Case cases[] = {
+        {"Load clicked, Right", 15, 266, "Print"},
+        {"Print clicked, Left", 25, 265, "Load"},
+        {"Save clicked, Right: wraps past the field", 35, 266, "Load"},
+        {"Load clicked, Left: wraps", 15, 265, "Save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickAt(kRow, c.col);
+        call("CHECKBUTTON");
+        call("CHECKBUTTON");
+        call("MOUSEHIDE");
+        keysNow();
+        call("PANMENU", {value(int64_t(c.pan))});
+        call("CHECKBUTTON");
+        EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x000C});
+        EXPECT_EQ(group().HOTNAME.clipped(), c.then);
+        call("MOUSEHIDE");
+    }
 }
 
 }  // namespace

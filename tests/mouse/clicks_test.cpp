@@ -1,6 +1,7 @@
 // Clicks on a small fixture screen through the real timer hook and
 // CHECKBUTTON: buttons with and without a table word, a field, right,
-// both and drag keys, the text area's double click, a click on nothing,
+// both and drag keys (outside a pop-up only from a press on text), the
+// text area's double click, a click on nothing,
 // the scroll bar's arrows, track and thumb with repeat, and a click
 // outside an open pop-up reaching the screen below.
 #include "ml2_fixture.h"
@@ -15,6 +16,7 @@ const std::vector<ZoneBytes> kScreen = {
     {4, 19, 0x60, 0, 2, 8},      // " Print"
     {6, 3, 2, 0, 1, 20},         // field 2
     {8, 1, 1, 0x5B, 10, 60},     // text area, rows 7-16
+    {19, 62, 3, 0, 3, 6},        // field 3, a memo of rows 18-20
 };
 
 struct Clicks : Ml2Fixture {
@@ -172,6 +174,43 @@ TEST_F(Clicks, InAPopUpADragGivesOneKeyPerCellEnteredAndTheReleaseAFieldClick) {
     EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x0007}));
     EXPECT_EQ(group().MOUSEROW, 13);
     EXPECT_EQ(group().MOUSECOL, 31);
+}
+
+TEST_F(Clicks, OutsideAPopUpOnlyADragFromAPressOnTextGivesTheDragKey) {
+    struct Case {
+        const char* what;
+        int row, col;                 // the press; the drag enters the next cell right, then a row down
+        std::vector<uint16_t> keys;   // the press's key first
+    };
+    const Case cases[] = {
+        {"the text area", 9, 5, {0x0003, 0x0007, 0x0007}},
+        {"a memo field", 18, 62, {0x0003, 0x0007, 0x0007}},
+        {"a one-row field", kFieldRow, 5, {0x0003}},
+        {"a button", kButtonRow, kOkCol + 2, {0x1C0A}},
+        {"nothing", 20, 75, {0x000C}},
+        {"the bar's thumb: moved, the release reports it", 10, kBarCol, {0x0003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        call("CLEARDOUBLE");
+        step(c.row, c.col, 1);
+        step(c.row, c.col + 1, 1);
+        step(c.row + 1, c.col + 1, 1);
+        step(c.row + 1, c.col + 1, 0);
+        EXPECT_EQ(keysNow(), c.keys);
+        call("MOUSEHIDE");
+    }
+    // The drag key carries the pointer's cell, 1-based.
+    step(18, 62, 1);
+    step(20, 70, 1);
+    EXPECT_EQ(group().MOUSEROW, 21);
+    EXPECT_EQ(group().MOUSECOL, 71);
+    step(20, 70, 0);
+    // A press on nothing ends what the press on text began.
+    step(20, 75, 1);
+    step(20, 76, 1);
+    step(20, 76, 0);
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x000C}));
 }
 
 TEST_F(Clicks, HoldingTheButtonOnTheTrackRepeatsUntilItIsReleased) {

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "demodata/memo_layout.h"
+#include "demodata/vector_line_store.h"
 #include "platform/core/memory.h"
 #include "runtime/datafile/data_file.h"
 #include "shell/demo_file.h"
@@ -24,6 +27,33 @@ std::string padded(std::string s, size_t width) {
     return s;
 }
 
+// The first line of `lines` that the editor's Format over the whole memo
+// (from its first line, with the margins the editor starts with) changes,
+// as "LINE: before -> after", or "" when it changes none.
+std::string formatChanges(const std::vector<std::string>& lines, int width) {
+    demodata::VectorLineStore store(width, int(lines.size()) + 2);
+    for (size_t i = 0; i < lines.size(); ++i) store.setLine(int(i) + 1, lines[i]);
+    const int count = demodata::reflowWhole(store, int(lines.size()), width);
+    if (count != int(lines.size())) return "the line count went from " + std::to_string(lines.size()) + " to " +
+                                           std::to_string(count);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (store.line(int(i) + 1) != lines[i])
+            return std::to_string(i + 1) + ": \"" + lines[i] + "\" -> \"" + store.line(int(i) + 1) + "\"";
+    return "";
+}
+
+// The memo's lines of `width` up to the last one that is not blank.
+std::vector<std::string> usedLines(const std::string& memo, int width) {
+    std::vector<std::string> lines;
+    size_t used = 0;
+    for (size_t at = 0; at + size_t(width) <= memo.size(); at += size_t(width)) {
+        lines.push_back(memo.substr(at, size_t(width)));
+        if (lines.back().find_first_not_of(' ') != std::string::npos) used = lines.size();
+    }
+    lines.resize(used);
+    return lines;
+}
+
 TEST(DemoData, ParagraphsBecomeBlankPaddedLinesWithTheMarkAfterTheLastCharacter) {
     struct Case {
         const char* what;
@@ -38,11 +68,35 @@ TEST(DemoData, ParagraphsBecomeBlankPaddedLinesWithTheMarkAfterTheLastCharacter)
         {"two blanks after a sentence", {"One. Two? Three! four"}, 40, {mark("One.  Two?  Three!  four")}},
         {"a word longer than a line breaks", {"abcdefghijkl"}, 6, {"abcde", "fghij", mark("kl")}},
         {"an empty paragraph is a lone mark", {"a", "", "b"}, 5, {mark("a"), mark(""), mark("b")}},
+        // The editor's re-flow fills a line to the right margin, the last
+        // column, when the mark comes on a later line.
+        {"a line fills the width", {"aaaa bbbbb cc"}, 10, {"aaaa bbbbb", mark("cc")}},
+        {"the full width after a sentence", {"aaa. bbbbb cc"}, 11, {"aaa.  bbbbb", mark("cc")}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> want;
         for (const std::string& l : c.lines) want.push_back(padded(l, size_t(c.width)));
         EXPECT_EQ(demodata::layOut(c.paragraphs, c.width), want) << c.what;
+    }
+}
+
+// The shipped source: every topic laid out is as the editor's Format
+// leaves it, so a first edit or Format moves no word the user did not touch.
+TEST(DemoData, EveryShippedTopicIsLaidOutAsTheEditorsFormatLeavesIt) {
+    const char* root = std::getenv("EDITDEM_SOURCE");
+    ASSERT_NE(root, nullptr) << "run through ctest";
+    std::ifstream in(std::filesystem::path(root) / "data" / "VELDEMO.demo", std::ios::binary);
+    ASSERT_TRUE(in) << "data/VELDEMO.demo";
+    std::stringstream source;
+    source << in.rdbuf();
+    const demodata::Parsed parsed = demodata::parse(source.str(), kMemoBytes);
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+    ASSERT_EQ(parsed.topics.size(), 5u);
+    for (const demodata::Topic& t : parsed.topics) {
+        // The full-screen editor's memo is 79 columns, the information
+        // form's 76, each in a window as wide.
+        EXPECT_EQ(t.width, t.name == "FULL SCREEN DEMO" ? 79 : 76) << t.name;
+        EXPECT_EQ(formatChanges(demodata::layOut(t.paragraphs, t.width), t.width), "") << t.name;
     }
 }
 
@@ -103,14 +157,14 @@ TEST(DemoData, TheBuiltFileHoldsTheTopicsTheProgramReads) {
     for (const char* name : {"PRODUCTS", "SUPPORT", "WINDOWS", "ABOUT VORPEX ED"}) {
         memory.write(kRecordAt, padded(name, 25).data(), 25);
         EXPECT_EQ(file.get(*file.key(kNameKey)), 0) << name;
-        // A 76-column memo: every line ends in a blank or the mark.
+        // A 76-column memo the editor's Format leaves as it is.
         const std::string memo = text(kMemoAt, kMemoBytes);
         EXPECT_NE(memo.find(kParagraphMark), std::string::npos) << name;
-        for (size_t l = 0; l < size_t(kWide76Lines); ++l) EXPECT_EQ(memo[l * 76 + 75], ' ') << name << " line " << l + 1;
+        EXPECT_EQ(formatChanges(usedLines(memo, 76), 76), "") << name;
     }
     ASSERT_EQ(file.getRecord(2), 0);
     const std::string memo = text(kMemoAt, kMemoBytes);
-    for (size_t l = 0; l < size_t(kWide79Lines); ++l) EXPECT_EQ(memo[l * 79 + 78], ' ') << "record 2 line " << l + 1;
+    EXPECT_EQ(formatChanges(usedLines(memo, 79), 79), "") << "record 2";
     EXPECT_EQ(memo.substr(0, 8), "Welcome ");
     file.close();
     std::filesystem::remove(copy);

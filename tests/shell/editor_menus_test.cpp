@@ -3,8 +3,9 @@
 // menu, a click on an item chooses it, a click on another bar word while a
 // menu is open switches to that menu, a click outside closes it and then
 // acts on the screen below (the text, Exit, Help), and the keys still
-// work: Up, Down, Enter, Esc, Left and Right, and the items' hot letters,
-// typed alone or with Alt.
+// work: Up, Down, Enter, Esc, Left and Right (which open the neighbouring
+// menu, whether the menu was opened by a click or with Alt), and the
+// items' hot letters, typed alone or with Alt.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,7 @@ const std::string kFile = "expect 3 3 \"│ Done           Ctrl-◄┘ │\"\n";
 const std::string kEdit = "expect 3 9 \"│ Cut       Shift-Del or Ctrl-X │\"\n";
 const std::string kTools = "expect 3 15 \"│ Spell Check         Ctrl-Z │\"\n";
 // No menu is open: the text shows where the menus stand.
-const std::string kClosed = "expect 3 1 \"shown 79 characters wide.  Type anywhere\"\n";
+const std::string kClosed = "expect 3 1 \"79 characters wide.  Type anywhere\"\n";
 // What the commands the items type show.
 const std::string kWriteDialog = "expect 11 15 \"Filename to Write  :\"\n";
 const std::string kSearchDialog = "expect 8 31 \"Search and Replace\"\n";
@@ -79,7 +80,7 @@ TEST(EditorMenus, AClickOnAnItemChoosesItAndClosesTheMenu) {
 TEST(EditorMenus, AClickOutsideClosesTheMenuAndActsOnTheScreenBelow) {
     const Case cases[] = {
         {"File, then Edit on the bar", "click 1 3\n" + kFile + "click 1 9\n" + kEdit +
-                                           "expect 3 1 \"shown 79│ Cut\"\n"},
+                                           "expect 3 1 \"79 chara│ Cut\"\n"},
         {"Edit, then Tools on the bar", "click 1 9\nclick 1 15\n" + kTools},
         {"Tools, then File on the bar", "click 1 15\nclick 1 3\n" + kFile},
         {"File, then Edit, then an Edit item", "click 1 3\nclick 1 9\nclick 6 12\n" + kSearchDialog},
@@ -115,6 +116,26 @@ TEST(EditorMenus, KeysAndHotLettersStillWork) {
         {"File, a tap of Alt", "click 1 3\nhold Alt\nrelease Alt\nwait 0.2\n" + kFile + "expect-attr 3 5 1 04\n"},
         // A letter no item has beeps; the menu stays.
         {"File, z", "click 1 3\nkey z\nexpect-beep\n" + kFile + "key Esc\n" + kClosed},
+    };
+    runCases(std::begin(cases), std::end(cases));
+}
+
+TEST(EditorMenus, LeftAndRightOpenTheNeighbouringMenuHoweverTheMenuWasOpened) {
+    const Case cases[] = {
+        {"Alt-F, Right: Edit", "key Alt-F\nkey Right\n" + kEdit},
+        {"File clicked, Right: Edit", "click 1 3\n" + kFile + "key Right\n" + kEdit},
+        {"Edit clicked, Left: File", "click 1 10\n" + kEdit + "key Left\n" + kFile},
+        {"Tools clicked, Left: Edit", "click 1 16\n" + kTools + "key Left\n" + kEdit},
+        {"File clicked, Right Right: Tools", "click 1 3\nkey Right\n" + kEdit + "key Right\n" + kTools},
+        // The click counts, not a bar word chosen with Alt before it.
+        {"Alt-T, Esc, File clicked, Right: Edit", "key Alt-T\n" + kTools + "key Esc\n" + kClosed + "click 1 3\n" +
+                                                      kFile + "key Right\n" + kEdit},
+        // A menu opened by a click on another bar word while one was open.
+        {"File, Tools clicked, Left: Edit", "click 1 3\nclick 1 15\n" + kTools + "key Left\n" + kEdit},
+        // Past Tools the bar word is Exit, a key of its own: it is
+        // highlighted for Enter, and Esc leaves it.
+        {"Tools clicked, Right: Exit highlighted", "click 1 15\nkey Right\n" + kClosed +
+                                                       "expect-attr 1 69 4 3F\nkey Esc\n" + kClosed},
     };
     runCases(std::begin(cases), std::end(cases));
 }

@@ -21,7 +21,7 @@ TEST(EditorMouse, ClicksAltLettersAndNamedKeysWorkAfterACommandThatClosesAFile) 
     const Case cases[] = {
         {"nothing closed", ""},
         {"Write", "key Ctrl-W\nexpect 11 15 \"Filename to Write\"\ntype \"NEW.TXT\"\nkey Enter Enter Right Enter\n"
-                  "expect 9 1 \"Ctrl-Right for words\"\n"},
+                  "expect 9 1 \"for words, Ctrl-PgUp\"\n"},
         {"Open", "key Ctrl-O\nexpect 11 15 \"Filename to Read\"\ntype \"IN.TXT\"\nkey Enter Enter Right Enter\n"
                  "expect 2 1 \"first line of the file\"\n"},
         {"a spell check left with Esc", "key Ctrl-Z\nexpect 5 18 \"Incorrect\"\nkey Esc\n"},

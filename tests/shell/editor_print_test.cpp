@@ -15,7 +15,7 @@ namespace {
 
 const std::string kEditor = "expect 20 9 \"Full Screen Editor Mode\"\nkey Down Down Enter\n"
                             "expect 1 3 \"File  Edit  Tools\"\n";
-const std::string kFirstLine = "Welcome to the full-screen editor.  This text is a memo of the demo file,\r\n";
+const std::string kFirstLine = "Welcome to the full-screen editor.  This text is a memo of the demo file, shown\r\n";
 
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -72,7 +72,7 @@ std::string SpellCheckScript::lineStarting(const std::string& prefix) const {
     // comes after its last line.
     bool pastDemo = false;
     for (const std::string& line : memo) {
-        if (line.rfind("text, or Quit to leave it as it was.", 0) == 0) pastDemo = true;
+        if (line.rfind("menu to accept your changes, or Exit to drop them.", 0) == 0) pastDemo = true;
         else if (pastDemo && line.rfind(prefix, 0) == 0) return line;
     }
     return "(no line starting with \"" + prefix + "\")";

@@ -70,6 +70,11 @@ TEST(ClipboardLines, APasteMakesMemoLinesOfTheClipboardsLines) {
         {"exactly ten\r\nnext", 12, false, {"exactly ten" + M, "next"}},   // the CR within the width, its LF past it
         {"exactly ten\r\nnext", 11, false, {"exactly ", "ten" + M, "next"}},   // no room for the mark
         {"tab\there \x01\x1F|", 20, false, {"tab\there \x01\x1F|"}},      // control bytes as they are
+        // The two paragraph-mark characters (a no-break space is FFh in the
+        // PC's code page) arrive as blanks: a mark inside a line would hide
+        // the rest of it.
+        {"alpha\xFF" "beta\x14gamma\r\n", 20, false, {"alpha beta gamma" + M}},
+        {"a\xFF\xFF" "b", 20, true, {"a  b"}},
         {std::string(30, ' ') + "x", 10, false, {std::string(10, ' '), std::string(10, ' '), std::string(10, ' '), "x"}},
     };
     for (const Case& c : cases)

@@ -113,9 +113,9 @@ TEST_F(DesktopClipboard, ACopyGivesTheDesktopTheLinesAsText) {
         // One line per paragraph, a blank after each line end.
         {false, std::string(kParagraph) + "\n \n "},
         {true,
-         "Welcome to the full-screen editor.  This text is a memo of the demo file,\n"
-         "shown 79 characters wide.  Type anywhere: words wrap at the right margin, and\n"
-         "the rest of the paragraph re-flows as you go.\n\n"},
+         "Welcome to the full-screen editor.  This text is a memo of the demo file, shown\n"
+         "79 characters wide.  Type anywhere: words wrap at the right margin, and the\n"
+         "rest of the paragraph re-flows as you go.\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eachLine ? "each line a paragraph" : "paragraphs");
@@ -141,7 +141,7 @@ TEST_F(DesktopClipboard, TheDialogKeepsItsChoiceShowsHelpAndCancelSendsNothing) 
                "expect 3 30 \"The desktop clipboard\"\nkey Esc\n"
                "expect 11 24 \"[X] Make each line a paragraph\"\nkey Esc\n",
            fileClipboard());
-    EXPECT_EQ(desktop(), "Welcome to the full-screen editor.  This text is a memo of the demo file,\n");
+    EXPECT_EQ(desktop(), "Welcome to the full-screen editor.  This text is a memo of the demo file, shown\n");
 }
 
 TEST_F(DesktopClipboard, APasteFromTheDesktopArrivesAsMemoLines) {
@@ -206,9 +206,9 @@ TEST_F(DesktopClipboard, CopyAndPasteGoThroughARealXClipboard) {
     if (!display) GTEST_SKIP() << why;
     passes(copyParagraph(true), {display->env()});
     EXPECT_EQ(display->run({"xclip", "-selection", "clipboard", "-o"}),
-              "Welcome to the full-screen editor.  This text is a memo of the demo file,\n"
-              "shown 79 characters wide.  Type anywhere: words wrap at the right margin, and\n"
-              "the rest of the paragraph re-flows as you go.\n\n");
+              "Welcome to the full-screen editor.  This text is a memo of the demo file, shown\n"
+              "79 characters wide.  Type anywhere: words wrap at the right margin, and the\n"
+              "rest of the paragraph re-flows as you go.\n\n");
     std::ofstream((dir / "desktop.txt").string()) << "From the X clipboard\nsecond line\n";
     display->run({"xclip", "-selection", "clipboard", "-i", (dir / "desktop.txt").string()});
     passes(kPasteAtTop + "expect 2 1 \"From the X clipboard \"\nexpect 3 1 \"second line \"\n"

@@ -6,6 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "editor/reflow.h"
+#include "vector_line_store.h"
+
 namespace demodata {
 
 namespace {
@@ -31,8 +34,9 @@ bool endsSentence(const std::string& w) {
     return c == '.' || c == '?' || c == '!';
 }
 
-// One paragraph's lines: text of at most `room` characters each.
-void layOutParagraph(const std::string& text, size_t room, std::vector<std::string>& lines) {
+// One paragraph's first draft: lines of at most `room` characters of
+// text each, which the re-flow then lays out as the editor does.
+void draftParagraph(const std::string& text, size_t room, std::vector<std::string>& lines) {
     std::string line;
     std::string gap;   // what goes before the next word on this line
     for (std::string w : words(text)) {
@@ -106,12 +110,38 @@ struct Reader {
 
 }  // namespace
 
+editor::ReflowState startingState(int width) {
+    editor::ReflowState s;
+    editor::checkMargins(s.margins, s.bullets, width, width);
+    s.baseMargin = s.curCol = s.margins.left;
+    s.mark = kParagraphMark;
+    return s;
+}
+
+int reflowWhole(editor::LineStore& lines, int lineCount, int width) {
+    editor::ReflowState s = startingState(width);
+    s.lineCount = lineCount;
+    for (int line = 1; line <= s.lineCount;) {
+        const editor::ReflowResult r = editor::reflowParagraph(lines, line, s);
+        if (r.tooSmall) return -1;
+        line = std::max(line, r.nextLine) + 1;
+    }
+    return s.lineCount;
+}
+
 std::vector<std::string> layOut(const std::vector<std::string>& paragraphs, int width) {
-    std::vector<std::string> lines;
+    // The draft's lines are at most one column narrower than the re-flow's,
+    // so twice its lines are room enough for the re-flow to work in; no
+    // room at all gives no lines, which parse() reports.
+    std::vector<std::string> draft;
     const size_t room = size_t(std::max(1, width - 1));
-    for (const std::string& p : paragraphs) layOutParagraph(p, room, lines);
-    for (std::string& l : lines) l.resize(size_t(width), ' ');
-    return lines;
+    for (const std::string& p : paragraphs) draftParagraph(p, room, draft);
+    VectorLineStore lines(width, int(draft.size()) * 2 + 2);
+    for (size_t i = 0; i < draft.size(); ++i) lines.setLine(int(i) + 1, draft[i]);
+    const int count = reflowWhole(lines, int(draft.size()), width);
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) out.push_back(lines.line(i));
+    return out;
 }
 
 Parsed parse(std::string_view source, int maxBytes) {
@@ -137,6 +167,10 @@ Parsed parse(std::string_view source, int maxBytes) {
         if (!names.insert(t.name).second) r.error(t.line, "the topic " + t.name + " is there twice");
         if (t.width < 2) continue;
         const size_t lines = layOut(t.paragraphs, t.width).size();
+        if (lines == 0 && !t.paragraphs.empty()) {
+            r.error(t.line, "the topic " + t.name + " found no room for its re-flow");
+            continue;
+        }
         if (lines * size_t(t.width) > size_t(maxBytes))
             r.error(t.line, "the topic " + t.name + " takes " + std::to_string(lines) + " lines of " +
                                 std::to_string(t.width) + ": more than the memo's " + std::to_string(maxBytes) +

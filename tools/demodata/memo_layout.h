@@ -8,16 +8,21 @@
 // mark), so the memo shows them apart as the source does.  The lines of a
 // paragraph are joined.
 //
-// Layout: the editor's memo format.  Words are joined with one blank, two
-// after ".", "?" and "!", and broken into blank-padded lines of WIDTH
-// characters holding at most WIDTH - 1 characters of text, so the
-// paragraph mark CHR(255) always fits right after a paragraph's last
-// character; a word longer than that breaks at it.
+// Layout: exactly the editor's own re-flow (editor/reflow.h) over the
+// whole text, as its Format command does it, with the margins the editor
+// starts with on a memo WIDTH columns wide (the left margin at column 1,
+// the right one at WIDTH, no paragraph indent): words joined with one
+// blank, two after ".", "?" and "!", in blank-padded lines of WIDTH
+// characters, each paragraph's last line ending in the mark CHR(255).
+// So the user's first edit or Format leaves every paragraph as it is.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "editor/line_store.h"
+#include "editor/reflow.h"
 
 namespace demodata {
 
@@ -41,5 +46,14 @@ Parsed parse(std::string_view source, int maxBytes);
 
 // The paragraphs as memo lines of `width` characters each.
 std::vector<std::string> layOut(const std::vector<std::string>& paragraphs, int width);
+
+// The re-flow state the editor starts with on a memo `width` columns
+// wide, in a window as wide.
+editor::ReflowState startingState(int width);
+
+// Re-flows every paragraph of lines 1..lineCount from the first line on,
+// as the editor's Format does: the line count afterwards, or -1 when the
+// lines have no room for the text.
+int reflowWhole(editor::LineStore& lines, int lineCount, int width);
 
 }  // namespace demodata
