@@ -75,6 +75,41 @@ TEST_F(Clicks, EachClickBecomesItsKey) {
     }
 }
 
+// Reports the frontend hands over together (a terminal's press and
+// release, a tap) reach the timer hook each in its own tick, so the idle
+// procedure's CHECKBUTTON turns them into the keys of slower clicks.
+TEST_F(Clicks, ReportsHandedOverTogetherGiveTheKeysOfSlowerClicks) {
+    struct Report {
+        int row, col;
+        uint8_t buttons;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Report> reports;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"a click on a button", {{kButtonRow, kOkCol + 2, 1}, {kButtonRow, kOkCol + 2, 0}}, {0x1C0A}},
+        {"a double click in the text area", {{9, 5, 1}, {9, 5, 0}, {9, 5, 1}, {9, 5, 0}}, {0x0003, 0x1C0D}},
+        {"a right click on a field", {{kFieldRow, 10, 2}, {kFieldRow, 10, 0}}, {0x0004}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        call("CLEARDOUBLE");
+        for (const Report& r : c.reports)
+            fe.queue(vpc::MouseEvent{vpc::MouseEvent::Space::Cell, int16_t(r.col * 8), int16_t(r.row * 16), r.buttons});
+        std::vector<uint16_t> keys;
+        const uint64_t end = pc.machine().ticksElapsed() + 10;
+        for (int guard = 0; pc.machine().ticksElapsed() < end && guard < 1000; ++guard) {
+            pc.machine().waitForInput(vpc::WaitKind::TimeSlice);
+            call("CHECKBUTTON");
+            for (uint16_t k : keysNow()) keys.push_back(k);
+        }
+        EXPECT_EQ(keys, c.keys);
+        call("MOUSEHIDE");
+    }
+}
+
 TEST_F(Clicks, AFieldClickDescribesTheZone) {
     step(kFieldRow, 10, 1);
     EXPECT_EQ(keysNow(), std::vector<uint16_t>{0x0003});

@@ -90,9 +90,14 @@ struct ArrowProgram {
         r.ax = ax;
         return pc.int86(0x33, r);
     }
-    // A driver report in its own units (pixels while the arrow is active).
+    // A driver report in its own units (pixels while the arrow is active);
+    // one the driver cannot take before a tick has run since the last
+    // change of buttons is given again after a tick.
     void report(int x, int y, uint8_t buttons = 0) {
-        pc.mouse().accept(vpc::MouseEvent{vpc::MouseEvent::Space::DriverUnits, int16_t(x), int16_t(y), buttons});
+        const vpc::MouseEvent e{vpc::MouseEvent::Space::DriverUnits, int16_t(x), int16_t(y), buttons};
+        if (pc.mouse().accept(e) != vpc::InputDevice::Result::Busy) return;
+        pc.machine().sleep(vpc::Machine::tickTimeUs(1) + 1);
+        EXPECT_EQ(pc.mouse().accept(e), vpc::InputDevice::Result::Taken);
     }
 
     uint32_t cellAddress(unsigned col, unsigned row) const { return (uint32_t(mm::kColourTextSeg) << 4) + (row * 80 + col) * 2; }

@@ -48,10 +48,17 @@ struct MouseFixture : ::testing::Test {
     }
 
     // A report from the frontend in cell space (column*8 + pixel,
-    // row*16 + scan line).
+    // row*16 + scan line).  One that comes before a timer tick has run
+    // since the buttons last changed waits for the tick, as the machine
+    // keeps it queued (tests/mouse_driver/quick_clicks_test.cpp).
     InputDevice::Result report(int x, int y, uint8_t buttons = 0) {
-        return mouse.accept(MouseEvent{MouseEvent::Space::Cell, int16_t(x), int16_t(y), buttons});
+        const MouseEvent e{MouseEvent::Space::Cell, int16_t(x), int16_t(y), buttons};
+        InputDevice::Result result = mouse.accept(e);
+        if (result != InputDevice::Result::Busy) return result;
+        passTick();
+        return mouse.accept(e);
     }
+    void passTick() { machine.sleep(Machine::tickTimeUs(1) + 1); }
     InputDevice::Result reportCell(int col, int row, uint8_t buttons = 0) { return report(col * 8, row * 16, buttons); }
 
     uint16_t textWord(int col, int row, uint16_t seg = memory_map::kColourTextSeg, int cols = 80) {

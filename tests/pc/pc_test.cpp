@@ -150,11 +150,12 @@ TEST_F(PcFixture, AFullKeyboardBufferHoldsKeysBackButNotTheMouse) {
 
     fe.queue(KeyEvent{Key::A, KeyAction::Press});
     fe.queue(KeyEvent{Key::A, KeyAction::Release});
-    // A quick click, then a right press elsewhere.
+    // A quick click, then a right press elsewhere: each change of buttons
+    // waits for a tick after the one before it.
     fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, mouse_button::Left});
     fe.queue(MouseEvent{MouseEvent::Space::Cell, 10 * 8, 5 * 16, 0});
     fe.queue(MouseEvent{MouseEvent::Space::Cell, 20 * 8, 6 * 16, mouse_button::Right});
-    for (int i = 0; i < 5; ++i) m.waitForInput(WaitKind::TimeSlice);
+    for (int i = 0; i < 12; ++i) m.waitForInput(WaitKind::TimeSlice);
 
     // Every button change reached the handler as its own call, with its
     // position, while the key waits for room.

@@ -176,7 +176,8 @@ TEST_F(WindowOnXvfb, ShowsTheHeadlessPicturesForKeysAltTapAndClick) {
         {"xdotool", "keydown", "Alt_L"},
         {"xdotool", "keyup", "Alt_L"},
         {"xdotool", "mousemove", cellX, cellY},
-        {"xdotool", "click", "1"},
+        {"xdotool", "mousedown", "1"},
+        {"xdotool", "mouseup", "1"},
     };
     expectShown(*at, expected[0], "start");
     for (size_t i = 0; i < windowSteps.size(); ++i) {

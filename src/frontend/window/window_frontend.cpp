@@ -31,24 +31,6 @@ private:
     vpc::InputSink& inner_;
 };
 
-// Mouse events through the click stretch, the rest straight on.
-class StretchingSink : public vpc::InputSink {
-public:
-    StretchingSink(ClickStretch& stretch, const vpc::Clock& clock, vpc::InputSink& inner)
-        : stretch_(stretch), clock_(clock), inner_(inner) {}
-    void push(const vpc::InputEvent& e) override {
-        if (const auto* m = std::get_if<vpc::MouseEvent>(&e))
-            stretch_.take(*m, clock_.nowUs(), inner_);
-        else
-            inner_.push(e);
-    }
-
-private:
-    ClickStretch& stretch_;
-    const vpc::Clock& clock_;
-    vpc::InputSink& inner_;
-};
-
 // The largest whole scale at which the picture fits the display's usable area.
 int fittingScale(int display) {
     SDL_Rect usable{};
@@ -240,15 +222,13 @@ void WindowFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
         return;
     }
     CountingSink counting(sink);
-    StretchingSink input(clickStretch_, clock_, counting);
     std::vector<SDL_Event> events;
     for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) events.push_back(e);
         if (displayLoss_->lost()) endRun(kLostDisplayStatus);
-        clickStretch_.pass(clock_.nowUs(), counting);
         if (!events.empty()) {
-            handle(events, input);
+            handle(events, counting);
             events.clear();
         }
         if (counting.count > 0) lastInputUs_ = clock_.nowUs();   // the cursor blinks again
@@ -256,7 +236,7 @@ void WindowFrontend::waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) {
         draw();   // the blink phase may have moved on
         if (counting.count > 0 || now >= deadlineUs) return;
 
-        uint64_t wakeAt = std::min({deadlineUs, speaker_.idle(now), clickStretch_.due()});
+        uint64_t wakeAt = std::min(deadlineUs, speaker_.idle(now));
         wakeAt = std::min(wakeAt, render::nextBlinkChangeUs(now, lastInputUs_, renderer_.cursorBlinks(),
                                                             renderer_.textBlinks()));
             if (SDL_WaitEventTimeout(&e, timeoutMs(wakeAt, now))) events.push_back(e);

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "frontend/render/text_mode_renderer.h"
-#include "frontend/window/click_stretch.h"
 #include "frontend/window/display_loss.h"
 #include "frontend/window/sdl_clipboard.h"
 #include "frontend/window/speaker.h"
@@ -88,7 +87,6 @@ private:
     std::unique_ptr<DisplayLoss> displayLoss_;
     WindowInput input_;
     Speaker speaker_;
-    ClickStretch clickStretch_;   // short clicks held until the PC has seen them
     SdlClipboard clipboard_;
     vpc::RealClock clock_;
     uint64_t lastInputUs_ = 0;   // the cursor blinks for a while after it (blink_phase.h)

@@ -280,6 +280,7 @@ unsigned Machine::runTicksUntil(uint64_t tick) {
     unsigned ran = 0;
     while (ticksDelivered_ < tick) {
         ++ticksDelivered_;
+        ++timerInterrupts_;
         raiseHardware(0x08);
         ++ran;
     }

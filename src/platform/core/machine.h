@@ -150,6 +150,10 @@ public:
     // whether or not they have been delivered yet).
     uint64_t ticksElapsed() const { return ticksAt(nowUs()); }
     static uint64_t tickTimeUs(uint64_t tick) { return vpc::tickTimeUs(tick); }
+    // Timer interrupts raised through INT 08h so far (ticks dropped after a
+    // long sleep are not among them): a device compares two readings to
+    // know whether a tick's handlers have run in between.
+    uint64_t timerInterrupts() const { return timerInterrupts_; }
 
     // The BIOS tells which timer handlers are its own, so the machine knows
     // whether anybody else needs ticks while the program sleeps.
@@ -229,6 +233,7 @@ private:
     ScreenSource* screen_ = nullptr;
 
     uint64_t ticksDelivered_ = 0;
+    uint64_t timerInterrupts_ = 0;
     FarPtr defaultInt08_, defaultInt1c_;
     std::function<void(uint64_t)> ticksDropped_;
     unsigned tickDemands_ = 0;

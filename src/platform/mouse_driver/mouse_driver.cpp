@@ -16,7 +16,7 @@ constexpr uint16_t kEntryOffset = 0x0000;
 }  // namespace
 
 MouseDriver::MouseDriver(Machine& machine, bool present)
-    : machine_(machine), present_(present), pointer_(machine.memory()) {}
+    : machine_(machine), present_(present), pointer_(machine.memory()), tickWanted_(machine) {}
 
 void MouseDriver::install() {
     if (!present_) {
@@ -33,10 +33,21 @@ void MouseDriver::install() {
 InputDevice::Result MouseDriver::accept(const InputEvent& event) {
     const MouseEvent* report = std::get_if<MouseEvent>(&event);
     if (!present_ || !report) return Result::NotMine;
+    if (changeUnseen()) {
+        tickWanted_.hold();
+        return Result::Busy;
+    }
+    tickWanted_.release();
+    const uint8_t before = state_.buttons;
     uint16_t conditions = mouse::applyInput(state_, state_.geometry.fromEvent(*report), report->buttons);
+    if (state_.buttons != before) changedAtTick_ = machine_.timerInterrupts();
     if (conditions & mouse::condition::Moved) pointer_.update(state_);
     callHandler(conditions);
     return Result::Taken;
+}
+
+bool MouseDriver::changeUnseen() const {
+    return changedAtTick_ && *changedAtTick_ == machine_.timerInterrupts();
 }
 
 void MouseDriver::callHandler(uint16_t conditions) {

@@ -8,6 +8,17 @@
 // an IRET, reset answering non-zero AX) finds no mouse, and no report is
 // taken.
 //
+// Every change of the buttons stays in the driver's state, at the place it
+// happened, until at least one timer tick has run after it: the reports
+// that come sooner are answered Busy, so the machine keeps them queued, in
+// order, until the tick has run.  A program that polls the buttons
+// (function 03h) from its timer hook thus sees every press and every
+// release where it happened, however short the click was (a terminal
+// sends a click's press and release together, a touchpad tap lasts a few
+// milliseconds), and a fast double click stays two presses.  While a
+// report waits so, the driver asks the machine for every tick, so the
+// wait lasts one tick at most.
+//
 // The parts: geometry.h (units and coordinate mapping), driver_state.h
 // (position, ranges, buttons, counters), text_pointer.h (the pointer
 // cell), state_image.h (save and restore), int33_functions.cpp (the
@@ -16,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/machine.h"
 #include "platform/mouse_driver/driver_state.h"
@@ -105,12 +117,18 @@ private:
     void resetDriver();
     void buttonInfo(Regs& r, std::array<mouse::ButtonLog, mouse::kButtonCount>& logs);
     void callHandler(uint16_t conditions);
+    // True while no timer tick has run since the buttons last changed.
+    bool changeUnseen() const;
 
     Machine& machine_;
     bool present_;
     FarPtr entry_;
     mouse::DriverState state_;
     mouse::TextPointer pointer_;
+    // machine_.timerInterrupts() when the buttons last changed; none
+    // before the first change.
+    std::optional<uint64_t> changedAtTick_;
+    TickDemand tickWanted_;   // held while a report waits for a tick
 };
 
 }  // namespace vpc
