@@ -76,6 +76,16 @@ std::optional<Bar> scrollBarRecord(Ml2& ml2) {
     return b;
 }
 
+// The word a press on the bar's row types: the arrows scroll, the track
+// pages towards the press; none on the thumb, which a press drags.
+std::optional<uint16_t> barWord(const Bar& bar, int row) {
+    if (row == bar.thumb && row != bar.top && row != bar.bottom) return std::nullopt;
+    return row == bar.top      ? word::kCtrlRight
+           : row == bar.bottom ? word::kCtrlLeft
+           : row < bar.thumb   ? word::kPgUp
+                               : word::kPgDn;
+}
+
 void scrollBarClick(Ml2& ml2, int row, int col) {
     HotData& h = ml2.hot();
     std::optional<Bar> bar = scrollBarRecord(ml2);
@@ -87,16 +97,41 @@ void scrollBarClick(Ml2& ml2, int row, int col) {
     ml2.driver().DOUBLECOUNT = -1;
     h.SBLASTROW = int16_t(row);
     h.SBLASTCOL = int16_t(col);
-    if (row == bar->thumb && row != bar->top && row != bar->bottom) {
+    const std::optional<uint16_t> w = barWord(*bar, row);
+    if (!w) {
         h.THUMBDRAG = 1;
         return;
     }
-    const uint16_t w = row == bar->top      ? word::kCtrlRight
-                       : row == bar->bottom ? word::kCtrlLeft
-                       : row < bar->thumb   ? word::kPgUp
-                                            : word::kPgDn;
-    queue(ml2, w);
+    queue(ml2, *w);
     h.SBREPEAT = 1;
+    h.SBREPEATKEY = int16_t(*w);
+    h.SBREPEATTICK = int32_t(ml2.biosTicks());
+}
+
+// While the left button stays down after a press on an arrow or the
+// track, the press acts again at its cell, at most once a timer tick and
+// never at the idle turn right after its word (SBREPEAT 1, then 2 once
+// that turn has passed): the program waits between two repeats, so it
+// sees the release, even where the word moves nothing (an arrow or the
+// track at an end of the text) or beeps.  The track pages only towards
+// the press: once the thumb has reached or passed its row the repeat
+// ends, where it would page back or start a drag.
+void repeatScrollBar(Ml2& ml2) {
+    HotData& h = ml2.hot();
+    if (h.SBREPEAT == 0) return;
+    if (!(ml2.driver().BUTTONS & 1)) {
+        h.SBREPEAT = 0;
+        return;
+    }
+    if (h.SBREPEAT == 1) {
+        h.SBREPEAT = 2;
+        return;
+    }
+    if (uint32_t(int32_t(h.SBREPEATTICK)) == ml2.biosTicks()) return;
+    h.SBREPEAT = 0;
+    const std::optional<Bar> bar = scrollBarRecord(ml2);
+    if (!bar || barWord(*bar, h.SBLASTROW) != std::optional<uint16_t>(uint16_t(int16_t(h.SBREPEATKEY)))) return;
+    scrollBarClick(ml2, h.SBLASTROW, h.SBLASTCOL);
 }
 
 void thumbDrag(Ml2& ml2, int kind, int row) {
@@ -153,9 +188,7 @@ void checkButton(Ml2& ml2) {
     g.HOTKIND = 0;
     std::optional<MouseEventEntry> e = ml2.popEvent();
     if (!e) {
-        const bool repeat = h.SBREPEAT != 0;
-        h.SBREPEAT = 0;
-        if (repeat && (ml2.driver().BUTTONS & 1)) scrollBarClick(ml2, h.SBLASTROW, h.SBLASTCOL);
+        repeatScrollBar(ml2);
         return;
     }
     const int row = ml2.cellRow(e->vert), col = ml2.cellCol(e->horz);

@@ -49,10 +49,14 @@ struct HotData : bind::Group<HotData> {
     bind::Array<bind::Byte, kHighlightCells> HLSAVED{this};
     // The scroll bar.
     bind::Far SCROLLBAR{this};
-    bind::Byte SBREPEAT{this};
+    bind::Byte SBREPEAT{this};      // 0 none, 1 just typed, 2 due at a later tick
     bind::Byte THUMBDRAG{this};
     bind::Short SBLASTROW{this};    // the cell the repeat acts at
     bind::Short SBLASTCOL{this};
+    // The word the repeat types (an arrow's or the track's) and the BIOS
+    // tick it was last typed at: the repeat types it once a tick.
+    bind::Short SBREPEATKEY{this};
+    bind::Long SBREPEATTICK{this};
     bind::Array<bind::Byte, 6> DEFAULTLIST{this, kDefaultZone};
     bind::Short CLICKHOTCOUNT{this};
     // BULLET's last window position, for REBULLET.

@@ -213,14 +213,38 @@ TEST_F(Clicks, OutsideAPopUpOnlyADragFromAPressOnTextGivesTheDragKey) {
     EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x0003, 0x0007, 0x000C}));
 }
 
-TEST_F(Clicks, HoldingTheButtonOnTheTrackRepeatsUntilItIsReleased) {
+// The repeat types the key once a tick, never at the idle turn right
+// after it (the program waits there, and so sees a release), and the
+// track repeats only towards the press: once the thumb reaches or passes
+// the pressed row it ends.
+TEST_F(Clicks, HoldingTheButtonOnTheTrackRepeatsOnceATickUntilItIsReleased) {
     step(13, kBarCol, 1);
     call("CHECKBUTTON");
     call("CHECKBUTTON");
-    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x5100, 0x5100, 0x5100}));
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x5100}));
+    ticks(1);
+    call("CHECKBUTTON");
+    call("CHECKBUTTON");
+    ticks(1);
+    call("CHECKBUTTON");
+    EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x5100, 0x5100}));
     step(13, kBarCol, 0);
+    ticks(1);
     call("CHECKBUTTON");
     EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+
+    for (const int thumb : {13, 15}) {
+        mem().write8(g->SCROLLREC.address() + 4, 10);
+        step(13, kBarCol, 1);
+        mem().write8(g->SCROLLREC.address() + 4, uint8_t(thumb));
+        for (int i = 0; i < 3; ++i) {
+            ticks(1);
+            call("CHECKBUTTON");
+        }
+        EXPECT_EQ(keysNow(), (std::vector<uint16_t>{0x5100})) << "thumb moved to row " << thumb;
+        step(13, kBarCol, 0);
+        EXPECT_EQ(keysNow(), std::vector<uint16_t>{});
+    }
 }
 
 TEST_F(Clicks, DraggingTheThumbMovesItAndTheReleaseReportsIt) {
