@@ -11,13 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <memory>
-#include <sstream>
 
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/script.h"
 #include "platform/pc/pc.h"
 #include "shell/program.h"
+#include "support/demo_run.h"
 
 namespace editor::test {
 
@@ -25,25 +23,6 @@ namespace fs = std::filesystem;
 
 // Looks at the running demo each time it waits for input.
 using WaitHook = std::function<void(vpc::Pc&, shell::Program&)>;
-
-// The headless frontend, with the hook run before each wait.
-class HookedFrontend : public vpc::Frontend {
-public:
-    HookedFrontend(headless::HeadlessFrontend& fe, std::function<void()> hook) : fe_(fe), hook_(std::move(hook)) {}
-    vpc::FrontendCaps caps() const override { return fe_.caps(); }
-    const vpc::Clock& clock() const override { return fe_.clock(); }
-    void waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) override {
-        hook_();
-        fe_.waitForInput(deadlineUs, sink);
-    }
-    void sleepUntil(uint64_t deadlineUs, vpc::InputSink& sink) override { fe_.sleepUntil(deadlineUs, sink); }
-    void present(const vpc::ScreenView& screen) override { fe_.present(screen); }
-    void setTone(unsigned hz) override { fe_.setTone(hz); }
-
-private:
-    headless::HeadlessFrontend& fe_;
-    std::function<void()> hook_;
-};
 
 struct DemoScript : ::testing::Test {
     fs::path dir;
@@ -60,30 +39,11 @@ struct DemoScript : ::testing::Test {
     // Runs the demo under `script`, which must pass; `hook` looks at it
     // before each wait.
     void passes(const std::string& what, std::string_view script, const WaitHook& hook = {}) {
-        headless::ParseResult parsed = headless::parseScript(script);
-        ASSERT_TRUE(parsed.errors.empty()) << what << ": line " << parsed.errors.front().line << ": "
-                                           << parsed.errors.front().message;
-        std::ostringstream out, err;
-        headless::HeadlessFrontend fe(std::move(parsed.script), headless::HeadlessOptions{}, out, err);
-        vpc::Settings settings;
-        settings.startDir = dir.string();
-        settings.dataDir = (dir / "data").string();
-        std::unique_ptr<vpc::Pc> pc;
-        std::unique_ptr<shell::Program> program;
-        HookedFrontend hooked(fe, [&] {
-            if (hook && pc && program) hook(*pc, *program);
-        });
-        const int status = fe.run(
-            [&] {
-                pc = std::make_unique<vpc::Pc>(hooked, settings);
-                program = std::make_unique<shell::Program>(*pc);
-                return program->run().exitCode;
-            },
-            [&] {
-                if (pc) pc->machine().present();
-            });
-        EXPECT_EQ(status, headless::kPassed) << what << "\n" << out.str() << err.str();
-        if (getenv("SHOWSCREEN")) std::cout << out.str();
+        demotest::DemoRunOptions options;
+        if (hook) options.eachWait = hook;
+        const demotest::DemoRun run = demotest::runDemo(dir, script, options);
+        EXPECT_EQ(run.status, headless::kPassed) << what << "\n" << run.out << run.err;
+        if (getenv("SHOWSCREEN")) std::cout << run.out;
     }
 };
 

@@ -1,39 +1,13 @@
 // The spell check's demo runner; see dialog_runner.h.
 #include "dialog_runner.h"
 
-#include <memory>
-#include <sstream>
-
-#include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/script.h"
 #include "platform/dos/dos.h"
 #include "platform/ems/ems.h"
-#include "shell/program.h"
+#include "support/demo_run.h"
 
 namespace spell::testing {
 
 namespace {
-
-// The headless frontend with a look at the PC each time the program
-// waits for input.
-class WatchedFrontend : public vpc::Frontend {
-public:
-    WatchedFrontend(headless::HeadlessFrontend& fe, std::function<void()> look) : fe_(fe), look_(std::move(look)) {}
-    vpc::FrontendCaps caps() const override { return fe_.caps(); }
-    const vpc::Clock& clock() const override { return fe_.clock(); }
-    void waitForInput(uint64_t deadlineUs, vpc::InputSink& sink) override {
-        look_();
-        fe_.waitForInput(deadlineUs, sink);
-    }
-    void sleepUntil(uint64_t deadlineUs, vpc::InputSink& sink) override { fe_.sleepUntil(deadlineUs, sink); }
-    void present(const vpc::ScreenView& screen) override { fe_.present(screen); }
-    void setTone(unsigned hz) override { fe_.setTone(hz); }
-    bool copyToClipboard(std::string_view utf8) override { return fe_.copyToClipboard(utf8); }
-
-private:
-    headless::HeadlessFrontend& fe_;
-    std::function<void()> look_;
-};
 
 constexpr uint32_t kColourText = 0xB8000;
 // The BIOS keyboard buffer: head and tail offsets from 0040:0000, and the
@@ -43,37 +17,12 @@ constexpr uint32_t kBiosData = 0x400, kTail = 0x41C, kBufferStart = 0x1E, kBuffe
 }  // namespace
 
 DialogRun runDemo(const std::filesystem::path& startDir, std::string_view script, const DialogRunOptions& options) {
-    DialogRun o;
-    headless::ParseResult parsed = headless::parseScript(script);
-    if (!parsed.errors.empty()) {
-        for (const headless::ScriptError& e : parsed.errors) o.err += std::to_string(e.line) + ": " + e.message + "\n";
-        o.status = headless::kScriptError;
-        return o;
-    }
-    std::ostringstream out, err;
-    headless::HeadlessFrontend fe(std::move(parsed.script), headless::HeadlessOptions{}, out, err);
-    vpc::Settings settings;
-    settings.startDir = startDir.string();
-    settings.dataDir = (startDir / "data").string();
-    if (options.setup) options.setup(settings);
-    std::unique_ptr<vpc::Pc> pc;
-    WatchedFrontend watched(fe, [&] {
-        if (pc && options.eachWait) options.eachWait(*pc);
-    });
-    std::unique_ptr<shell::Program> program;
-    o.status = fe.run(
-        [&] {
-            pc = std::make_unique<vpc::Pc>(watched, settings);
-            program = std::make_unique<shell::Program>(*pc);
-            return program->run().exitCode;
-        },
-        [&] {
-            if (pc) pc->machine().present();
-        });
-    if (program && options.after) options.after(*program, *pc);
-    o.out = out.str();
-    o.err = err.str() + (program ? program->host().lastError() : std::string());
-    return o;
+    demotest::DemoRunOptions run;
+    run.setup = options.setup;
+    if (options.eachWait) run.eachWait = [&](vpc::Pc& pc, shell::Program&) { options.eachWait(pc); };
+    run.after = options.after;
+    const demotest::DemoRun r = demotest::runDemo(startDir, script, run);
+    return DialogRun{r.status, r.out, r.err + r.lastError};
 }
 
 std::string screenRow(vpc::Pc& pc, int row) {
