@@ -21,11 +21,6 @@
 //
 // BINARY defaults to $EDITDEM_BINARY, then ./build/editdem; SECONDS (the
 // idle period) to 5.
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,14 +33,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/terminal/terminal_modes.h"
 #include "process_usage.h"
+#include "pty_session.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
 
-constexpr std::string_view kDeviceAttributesAnswer = "\x1b[?62;22c";
 constexpr std::string_view kDown = "\x1b[B", kRight = "\x1b[C", kPgDn = "\x1b[6~", kCtrlO = "\x0f";
 constexpr auto kKeyInterval = std::chrono::milliseconds(100);
 constexpr auto kWaitLimit = std::chrono::seconds(10);
@@ -66,71 +60,15 @@ using bench::peakResidentKib;
 using bench::privateResidentKib;
 using bench::usageOf;
 
-// editdem on a pseudo-terminal in `startDir`: the bench plays the terminal
-// and answers the device attributes query.
-class Session {
-public:
-    Session(const std::string& binary, const std::filesystem::path& startDir, const std::filesystem::path& dataDir) {
-        winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
-        start_ = Steady::now();
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            unsetenv("COLORTERM");
-            setenv("XDG_DATA_HOME", dataDir.c_str(), 1);
-            if (chdir(startDir.c_str()) != 0) _exit(126);
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            std::fprintf(stderr, "cannot run %s: %s\n", binary.c_str(), std::strerror(errno));
-            _exit(127);
-        }
-    }
-    ~Session() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
-    }
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    size_t drawn() const { return out_.size(); }
-
-    void pump(int ms) {
-        const auto until = Steady::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, int(left > 0 ? left : 0)) <= 0) return;
-            char buf[8192];
-            const ssize_t n = read(master_, buf, sizeof buf);
-            if (n <= 0) return;
-            out_.append(buf, size_t(n));
-            if (!answered_ && out_.find(terminal::kFeatureQuery) != std::string::npos) {
-                answered_ = true;
-                type(kDeviceAttributesAnswer);
-            }
-        }
-    }
-    // Reads until the output from `from` on holds `text`; the time since
-    // start, if it came.
+// editdem on a pseudo-terminal in `startDir`, with `dataDir` as its data
+// home: the bench plays the terminal and answers the device attributes
+// query.
+struct Session : bench::PtySession {
+    Session(const std::string& binary, const std::filesystem::path& startDir, const std::filesystem::path& dataDir)
+        : PtySession(binary, bench::PtyOptions{{}, startDir.string(), dataDir.string(), true}) {}
     std::optional<double> waitFor(std::string_view text, size_t from = 0) {
-        const auto until = Steady::now() + kWaitLimit;
-        while (out_.find(text, from) == std::string::npos) {
-            if (Steady::now() >= until) return std::nullopt;
-            pump(5);
-        }
-        return secondsSince(start_);
+        return PtySession::waitFor(text, from, kWaitLimit);
     }
-    void type(std::string_view bytes) { [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size()); }
-
-private:
-    bool answered_ = false;
-    int master_ = -1;
-    pid_t pid_ = -1;
-    Steady::time_point start_;
-    std::string out_;
 };
 
 // Presses `key` `times` times, one every 100 ms; the bytes drawn by each.
@@ -170,10 +108,11 @@ void writeTextFile(const std::filesystem::path& path) {
     for (int n = 1; n <= kTextLines; ++n) {
         std::string line = "Line " + std::to_string(n) + ":";
         const size_t width = 50 + size_t(n * 7 % 29);
-        while (line.size() < width) {
-            line += ' ';
-            line += kWords[w++ % std::size(kWords)];
-        }
+        // Words while they fit: a line over the memo's 79 columns would be
+        // split, and the editor would stop to say so.
+        for (std::string_view word = kWords[w % std::size(kWords)]; line.size() + 1 + word.size() <= width;
+             word = kWords[++w % std::size(kWords)])
+            line.append(" ").append(word);
         out << line << "\r\n";
     }
 }

@@ -18,11 +18,6 @@
 //
 // BINARY defaults to $EDITDEM_BINARY, then ./build/editdem; SECONDS (the
 // idle period) to 5.
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,14 +28,13 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/terminal/terminal_modes.h"
 #include "process_usage.h"
+#include "pty_session.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
 
-constexpr std::string_view kDeviceAttributesAnswer = "\x1b[?62;22c";   // a VT220-class terminal
 constexpr std::string_view kMainScreen = "\x1b[?1049l";
 constexpr int kTypedKeys = 20;
 constexpr auto kKeyInterval = std::chrono::milliseconds(100);
@@ -55,88 +49,12 @@ double secondsSince(Steady::time_point t) { return std::chrono::duration<double>
 using bench::Usage;
 using bench::usageOf;
 
-// editdem on a pseudo-terminal: the bench plays the terminal.
-class Session {
-public:
-    Session(const std::string& binary, bool answerQueries) : answer_(answerQueries) {
-        winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
-        start_ = Steady::now();
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            unsetenv("COLORTERM");
-            execl(binary.c_str(), binary.c_str(), "--keytest", static_cast<char*>(nullptr));
-            std::fprintf(stderr, "cannot run %s: %s\n", binary.c_str(), std::strerror(errno));
-            _exit(127);
-        }
-    }
-    ~Session() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
-    }
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    Steady::time_point startTime() const { return start_; }
-    const std::string& output() const { return out_; }
-
-    // Reads what editdem draws for up to `ms`, answering queries as it goes.
-    void pump(int ms) {
-        const auto until = Steady::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, int(left > 0 ? left : 0)) <= 0) return;
-            char buf[8192];
-            const ssize_t n = read(master_, buf, sizeof buf);
-            if (n <= 0) return;   // editdem closed the terminal
-            out_.append(buf, size_t(n));
-            if (answer_ && !answered_ && out_.find(terminal::kFeatureQuery) != std::string::npos) {
-                answered_ = true;
-                type(kDeviceAttributesAnswer);
-            }
-        }
-    }
-    // Reads until the output holds `text`; the time since start, if it came.
-    std::optional<double> waitFor(std::string_view text) {
-        const auto until = Steady::now() + kStartLimit;
-        while (out_.find(text) == std::string::npos) {
-            if (Steady::now() >= until) return std::nullopt;
-            pump(5);
-        }
-        return secondsSince(start_);
-    }
-    void type(std::string_view bytes) { [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size()); }
-
-    // Waits for editdem to end; its exit status, or a description.
-    std::string waitExit() {
-        const auto until = Steady::now() + kExitLimit;
-        int status = 0;
-        while (Steady::now() < until) {
-            pump(10);
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                pump(10);
-                if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-                if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
-                return "ended with wait status " + std::to_string(status);
-            }
-        }
-        return "still running after Esc Esc (killed)";
-    }
-
-private:
-    bool answer_;
-    bool answered_ = false;
-    bool exited_ = false;
-    int master_ = -1;
-    pid_t pid_ = -1;
-    Steady::time_point start_;
-    std::string out_;
+// editdem --keytest on a pseudo-terminal: the bench plays the terminal.
+struct Session : bench::PtySession {
+    Session(const std::string& binary, bool answerQueries)
+        : PtySession(binary, bench::PtyOptions{{"--keytest"}, "", "", answerQueries}) {}
+    std::optional<double> waitFor(std::string_view text) { return PtySession::waitFor(text, 0, kStartLimit); }
+    std::string waitExit() { return PtySession::waitExit(kExitLimit); }
 };
 
 // Types Esc twice, as a person would, and reports how the run ended.

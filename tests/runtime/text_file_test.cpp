@@ -18,6 +18,7 @@
 #include "runtime/text_file.h"
 #include "error_state.h"
 #include "support/fake_frontend.h"
+#include "support/temp_dir.h"
 
 namespace rt {
 namespace {
@@ -25,21 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using bind::err::Ok;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "rtsvc-XXXXXX").string();
-        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+// A scratch directory of its own for each test.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("rtsvc") {}
 };
 
 vpc::Settings settingsIn(const fs::path& root, const std::string& printer) {

@@ -20,26 +20,15 @@
 #include "platform/pc/pc.h"
 #include "spell/engine.h"
 #include "support/fake_frontend.h"
+#include "support/temp_dir.h"
 
 namespace spell::testing {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "spell-XXXXXX").string();
-        if (!mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+// A scratch directory of its own for each test.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("spell") {}
 };
 
 inline void writeFile(const fs::path& p, const void* bytes, size_t n) {
